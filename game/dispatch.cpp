@@ -4,6 +4,7 @@
 #include "game/my_app.h"
 #include "game/draw_list.h"
 #include "game/rules.h"
+#include "game/screen_fit.h"
 #include "game/shell.h"
 #include "framework/input.h"
 #include "host/joystick.h"
@@ -32,7 +33,6 @@ constexpr int kOptSlideMax = 30;
 constexpr float kPanelEase = 8;                // the menu panel moves 1/8 of the way per frame
 constexpr float kPanelSnap = 8;
 constexpr float kPanelCreditsInset = 140;
-constexpr float kPortraitFactor = 1.5f;        // a tall window shows 1.5 times the design size
 constexpr int kMsPerSecond = 1000;
 constexpr int kFpsSmoothing = 10;
 constexpr float kDebugTextInset = 16;
@@ -432,23 +432,13 @@ int c_MyApp::p_OnRender() {
     return 0;
 }
 
-// Fits the design size to the device: the larger of the two scales wins and the virtual
-// screen keeps the design size along that axis; a tall device shows 1.5 times as much.
+// Fits the design size to the device (game/screen_fit.h).
 void c_MyApp::p_FitScreen(int w, int h) {
-    const float f = h > w ? kPortraitFactor : 1.0f;
-    const float sx = (w - 2 * overscan) / (rawscrw * f);
-    const float sy = (h - 2 * overscan) / (rawscrh * f);
-    if (sy <= sx) {
-        m_fitMode = 1;
-        m_scaleX = m_scaleY = sx;
-        jscrw = rawscrw * f;
-        jscrh = h * rawscrw * f / w;
-    } else {
-        m_fitMode = 2;
-        m_scaleX = m_scaleY = sy;
-        jscrh = rawscrh * f;
-        jscrw = w * rawscrh * f / h;
-    }
+    const ScreenFit fit = FitScreen(w, h, overscan, rawscrw, rawscrh);
+    m_fitMode = fit.mode;
+    m_scaleX = m_scaleY = fit.scale;
+    jscrw = fit.width;
+    jscrh = fit.height;
     m_landscape = jscrh <= jscrw ? 1 : 0;
 }
 

@@ -5,13 +5,13 @@
 #include <cmath>
 
 #include "framework/angle.h"
+#include "game/screen_fit.h"
 
 namespace e2e {
 
 namespace {
 
 constexpr double kDesignW = 640, kDesignH = 480;
-constexpr double kPortraitFactor = 1.5;  // a tall window shows 1.5 times the design size
 constexpr double kBoardMargin = 16;      // the board stands this far above the bottom edge
 constexpr double kPanelWidth = 140;      // the menu's side panel
 constexpr double kPlayIconRise = 48;     // the play icon's centre above the bottom edge
@@ -24,18 +24,11 @@ constexpr double kResumeX = 64, kResumeY = 196;
 }  // namespace
 
 View View::ForWindow(int width, int height) {
+  const ScreenFit fit = FitScreen(width, height, 0, kDesignW, kDesignH);
   View v;
-  const double f = height > width ? kPortraitFactor : 1;
-  const double sx = width / (kDesignW * f), sy = height / (kDesignH * f);
-  if (sy <= sx) {
-    v.scale_ = sx;
-    v.vw_ = kDesignW * f;
-    v.vh_ = height * kDesignW * f / width;
-  } else {
-    v.scale_ = sy;
-    v.vh_ = kDesignH * f;
-    v.vw_ = width * kDesignH * f / height;
-  }
+  v.scale_ = fit.scale;
+  v.vw_ = fit.width;
+  v.vh_ = fit.height;
   return v;
 }
 

@@ -11,8 +11,7 @@ inline constexpr int kBoardSize = 7;  // columns and rows of every board
 
 class View {
  public:
-  // The fit for a window of this size: the larger of the two scales is used and the virtual
-  // screen keeps the design size along that axis.
+  // The fit for a window of this size, as the game's render fits it (no overscan).
   static View ForWindow(int width, int height);
 
   double Scale() const { return scale_; }

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "host/device_pixels.h"
 #include "host/host_game.h"
 #include "host/keys.h"
 
@@ -141,11 +142,20 @@ void OxGlfwGame::OnChar(int chr, int action) {
 void OxGlfwGame::OnMouseButton(int button, int action) {
   if (button < 0 || button > kLastMouseButton || !_game) return;
   double x = 0, y = 0;
-  if (_glfwGame && _glfwGame->_window) glfwGetCursorPos(_glfwGame->_window, &x, &y);
-  float fx = static_cast<float>(static_cast<int>(x));
-  float fy = static_cast<float>(static_cast<int>(y));
+  int dx = 0, dy = 0;
+  if (_glfwGame && _glfwGame->_window) {
+    glfwGetCursorPos(_glfwGame->_window, &x, &y);
+    _glfwGame->PointerToDevice(x, y, &dx, &dy);
+  }
+  float fx = static_cast<float>(dx);
+  float fy = static_cast<float>(dy);
   int event = action == GLFW_PRESS ? c_OxGameEvent::m_MouseDown : c_OxGameEvent::m_MouseUp;
   _game->MouseEvent(event, button, fx, fy);
+}
+
+void OxGlfwGame::PointerToDevice(double x, double y, int* deviceX, int* deviceY) const {
+  *deviceX = WindowToDevicePixels(x, _windowState.width, _windowState.framebufferWidth);
+  *deviceY = WindowToDevicePixels(y, _windowState.height, _windowState.framebufferHeight);
 }
 
 void OxGlfwGame::OnMousePos(int x, int y) {
@@ -164,7 +174,9 @@ void OxGlfwGame::RegisterCallbacks() {
     OnMouseButton(button, action);
   });
   glfwSetCursorPosCallback(_window, [](GLFWwindow*, double x, double y) {
-    OnMousePos(static_cast<int>(x), static_cast<int>(y));
+    int dx = static_cast<int>(x), dy = static_cast<int>(y);
+    if (_glfwGame) _glfwGame->PointerToDevice(x, y, &dx, &dy);
+    OnMousePos(dx, dy);
   });
   glfwSetWindowCloseCallback(_window, [](GLFWwindow* w) {
     OnWindowClose();
@@ -174,6 +186,12 @@ void OxGlfwGame::RegisterCallbacks() {
     if (_glfwGame && _glfwGame->_window == w) {
       _glfwGame->_windowState.width = width;
       _glfwGame->_windowState.height = height;
+    }
+  });
+  glfwSetFramebufferSizeCallback(_window, [](GLFWwindow* w, int width, int height) {
+    if (_glfwGame && _glfwGame->_window == w) {
+      _glfwGame->_windowState.framebufferWidth = width;
+      _glfwGame->_windowState.framebufferHeight = height;
     }
   });
   glfwSetWindowFocusCallback(_window, [](GLFWwindow* w, int focused) {

@@ -242,6 +242,9 @@ bool OxGlfwGame::OpenGlfwWindow(const WindowRequest& r, const GLFWvidmode* deskt
   glfwWindowHint(GLFW_STENCIL_BITS, r.stencil);
   glfwWindowHint(GLFW_REFRESH_RATE, OX_REFRESH_RATE);
   glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+  // A window asked for in design pixels opens at the monitor's content scale (twice the size on
+  // a 200 % desktop), as the player's other programs do; full screen takes the mode as it is.
+  glfwWindowHint(GLFW_SCALE_TO_MONITOR, r.fullscreen ? GLFW_FALSE : GLFW_TRUE);
 
   _window = _platform->OpenWindow(r.width, r.height, r.fullscreen);
   ++glfwGraphicsSeq;
@@ -252,17 +255,20 @@ bool OxGlfwGame::OpenGlfwWindow(const WindowRequest& r, const GLFWvidmode* deskt
   _windowRequest = r;
   glfwMakeContextCurrent(_window);
 
-  if (!r.fullscreen && desktop) {
-    glfwSetWindowPos(_window, (desktop->width - r.width) / 2, (desktop->height - r.height) / 2);
-  }
-  if (_swapInterval >= 0) glfwSwapInterval(_swapInterval);
   RegisterCallbacks();
   ReadWindowState();
+  // Centred by the size the window opened at, which the content scale may have changed.
+  if (!r.fullscreen && desktop) {
+    glfwSetWindowPos(_window, (desktop->width - _windowState.width) / 2,
+                     (desktop->height - _windowState.height) / 2);
+  }
+  if (_swapInterval >= 0) glfwSwapInterval(_swapInterval);
   return true;
 }
 
 void OxGlfwGame::ReadWindowState() {
   glfwGetWindowSize(_window, &_windowState.width, &_windowState.height);
+  glfwGetFramebufferSize(_window, &_windowState.framebufferWidth, &_windowState.framebufferHeight);
   _windowState.focused = glfwGetWindowAttrib(_window, GLFW_FOCUSED) != 0;
   _windowState.iconified = glfwGetWindowAttrib(_window, GLFW_ICONIFIED) != 0;
 }
@@ -283,9 +289,10 @@ void OxGlfwGame::SetMouseVisible(bool visible) {
   }
 }
 
-int OxGlfwGame::GetDeviceWidth() { return _window ? _windowState.width : 0; }
+// The device is the framebuffer: the pixels the game draws in and chooses its images by.
+int OxGlfwGame::GetDeviceWidth() { return _window ? _windowState.framebufferWidth : 0; }
 
-int OxGlfwGame::GetDeviceHeight() { return _window ? _windowState.height : 0; }
+int OxGlfwGame::GetDeviceHeight() { return _window ? _windowState.framebufferHeight : 0; }
 
 // ---- OxGlfwGame: display modes -------------------------------------------------------------------
 

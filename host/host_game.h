@@ -214,9 +214,13 @@ class OxGlfwGame : public OxGame {
   // The window's size, focus and iconified state as its own events last reported them (read once
   // from the window system when the window is made). Reading them costs no X round trip; the loop
   // and the frame would otherwise ask the server several times every frame.
+  // The window's size is in the window system's units; its framebuffer's in the pixels drawn
+  // (the same on X11 and Windows; twice as many on a scaled desktop elsewhere).
   struct WindowState {
     int width = 0;
     int height = 0;
+    int framebufferWidth = 0;
+    int framebufferHeight = 0;
     bool focused = false;
     bool iconified = false;
   };
@@ -238,8 +242,11 @@ class OxGlfwGame : public OxGame {
  protected:
   // Registers the key, character, mouse, close, size, focus and iconify callbacks on the window.
   void RegisterCallbacks();
-  // Asks the window system for the new window's size, focus and iconified state.
+  // Asks the window system for the new window's size, framebuffer size, focus and iconified
+  // state.
   void ReadWindowState();
+  // A pointer position the window system reported, in device pixels.
+  void PointerToDevice(double x, double y, int* deviceX, int* deviceY) const;
   // What a window was opened with, so that a refused reopening can give the old one back.
   struct WindowRequest {
     int width = 0, height = 0;

@@ -221,14 +221,15 @@ void gxtkGraphics::ReadWindowSize() {
   // The renderer draws into the current context, so its window is the one measured.
   GLFWwindow* window = glfwGetCurrentContext();
   if (window == nullptr) return;
-  // The host's window: its size as its events reported it, without asking the X server.
+  // The framebuffer's pixels (more than the window's units on a scaled desktop); the host's
+  // window as its events reported it, without asking the X server.
   const OxGlfwGame* host = OxGlfwGame::_glfwGame;
   if (host && host->Window() == window) {
-    width = host->CachedWindowState().width;
-    height = host->CachedWindowState().height;
+    width = host->CachedWindowState().framebufferWidth;
+    height = host->CachedWindowState().framebufferHeight;
     return;
   }
-  glfwGetWindowSize(window, &width, &height);
+  glfwGetFramebufferSize(window, &width, &height);
 }
 
 int gxtkGraphics::Width() { return width; }

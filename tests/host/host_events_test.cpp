@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/device_pixels.h"
 #include "host/host_game.h"
 #include "host/keys.h"
 #include "tests/support/temp_dir.h"
@@ -263,6 +264,26 @@ TEST_F(HostEvents, TheCloseButtonIsKey432DownAndUpAndNeverClosesTheWindow) {
   EXPECT_FALSE(OxGlfwGame::OnWindowClose());
   const std::string close = std::to_string(kWindowCloseKey);
   EXPECT_EQ(Calls(), (std::vector<std::string>{"key 1 " + close, "key 2 " + close}));
+}
+
+// On a scaled desktop the window system's units are not the framebuffer's pixels; the pointer
+// lands on the pixel drawn under it.
+TEST(HostPointer, WindowCoordinatesBecomeDevicePixels) {
+  struct Case {
+    const char* what;
+    double coord;
+    int windowExtent, deviceExtent;
+    int expected;
+  } cases[] = {
+      {"same units", 123.7, 640, 640, 123},
+      {"a framebuffer twice the window", 100.5, 640, 1280, 201},
+      {"the far edge", 639, 640, 1280, 1278},
+      {"a framebuffer one and a half times", 10, 800, 1200, 15},
+      {"a window not measured yet", 42.9, 0, 0, 42},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WindowToDevicePixels(c.coord, c.windowExtent, c.deviceExtent), c.expected) << c.what;
+  }
 }
 
 TEST(HostDate, FillsAsManyFieldsAsFit) {

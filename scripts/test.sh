@@ -2,8 +2,8 @@
 # Checks that no layer includes a header of a layer above it (scripts/check_layers.sh), installs
 # what is missing, builds once, and runs the whole test suite with CTest: first on the normal
 # build, then the unit suites again under AddressSanitizer and UndefinedBehaviorSanitizer. Tests
-# that need a display get one Xvfb screen (1920 x 1200, room for a 1920 x 1080 window and its
-# frame) with Mesa's software GL; audio goes to OpenAL Soft's null output. The end-to-end journeys
+# that need a display get one Xvfb screen (3904 x 1408: room for the widest window the journeys
+# open, 3840 x 1080, and the tallest, 800 x 1280, with their frames) with Mesa's software GL; audio goes to OpenAL Soft's null output. The end-to-end journeys
 # then run a second time under a window manager.
 # The server runs with -noreset, so it stays up between test programs. Then the collector and
 # gameplay suites once more in a collector stress build, and the Debian package's checks.
@@ -21,7 +21,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # real program on a loaded machine, and one late frame should not fail the run. Both outputs stay
 # in the log, so a test that needed its second run can be seen there.
 run_ctest() {
-  xvfb-run -a -s "-screen 0 1920x1200x24 -noreset" \
+  xvfb-run -a -s "-screen 0 3904x1408x24 -noreset" \
     ctest --test-dir "$1" --output-on-failure --repeat until-pass:2 -j "$jobs" "${@:2}"
 }
 

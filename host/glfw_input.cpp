@@ -21,8 +21,6 @@ constexpr int kPadDigits = 10;
 // KeyToChar: keys that type a character of their own get it with this bit set, delete gives DEL.
 constexpr int kSpecialCharBit = 0x10000;
 constexpr int kCharDelete = 127;
-// Mouse buttons above the middle one are ignored.
-constexpr int kLastMouseButton = GLFW_MOUSE_BUTTON_MIDDLE;
 // Pointer moves carry no button.
 constexpr int kNoButton = -1;
 
@@ -140,7 +138,7 @@ void OxGlfwGame::OnChar(int chr, int action) {
 }
 
 void OxGlfwGame::OnMouseButton(int button, int action) {
-  if (button < 0 || button > kLastMouseButton || !_game) return;
+  if (button < 0 || button >= kMouseButtons || !_game) return;
   double x = 0, y = 0;
   int dx = 0, dy = 0;
   if (_glfwGame && _glfwGame->_window) {

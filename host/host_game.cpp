@@ -197,11 +197,15 @@ void OxGlfwGame::SetLoopPlatform(OxLoopPlatform* platform) {
 
 void OxGlfwGame::SetGlfwWindow(int width, int height, int red, int green, int blue, int alpha,
                                int depth, int stencil, bool fullscreen) {
-  // No key stays down across the switch: the new window will not report their release.
+  // No key or mouse button stays down across the switch: the new window will not report their
+  // release (a click that switches full screen on or off is let go of over another window).
   if (_window) {
     for (int k = 0; k <= GLFW_KEY_LAST; ++k) {
       int key = TransKey(k);
       if (key != 0 && glfwGetKey(_window, k) == GLFW_PRESS) KeyEvent(c_OxGameEvent::m_KeyUp, key);
+    }
+    for (int b = 0; b < kMouseButtons; ++b) {
+      if (glfwGetMouseButton(_window, b) == GLFW_PRESS) OnMouseButton(b, GLFW_RELEASE);
     }
   }
 

@@ -6,6 +6,7 @@
 // Key numbers run from 1 to 511; 0 is no key.
 inline constexpr int kKeyCount = 512;
 inline constexpr int kMouseLeftKey = 1;     // mouse buttons are keys 1 to 3 (button + 1)
+inline constexpr int kMouseButtons = 3;     // left, right and middle; others are ignored
 inline constexpr int kJoyKeyBase = 256;     // pad unit u, button b: 256 + 32 * u + b
 inline constexpr int kJoyUnitShift = 5;     // 32 logical buttons per unit
 inline constexpr int kTouchKeyBase = 384;   // touch point i: 384 + i; touch 0 mirrors key 1

@@ -4,7 +4,6 @@
 // system reads once at start-up, so the journey sets it on an X server of its own before the
 // program starts, and leaves the shared one alone.
 #include <filesystem>
-#include <thread>
 
 #include "host/host_game.h"
 #include "support/journey.h"
@@ -19,7 +18,6 @@ namespace fs = std::filesystem;
 constexpr char kDoubleScale[] = "Xft.dpi: 192";  // 2 x the 96 dpi of an unscaled desktop
 constexpr int kScreenW = 1920, kScreenH = 1200;  // the private server's screen
 constexpr int kScaledW = 2 * OX_START_WIDTH, kScaledH = 2 * OX_START_HEIGHT;
-constexpr auto kWindowPoll = std::chrono::milliseconds(20);
 
 // Images of the menu and the board, and the font: each must be read at the window's level
 // (1280 x 960 device pixels give the 4x set, "-hd2") and at no other.
@@ -32,27 +30,14 @@ class HiDpiJourney : protected PrivateDisplay, public Journey {
  protected:
   HiDpiJourney() : PrivateDisplay(kScreenW, kScreenH, kDoubleScale) {}
 
-  // F11, then the game's window at `width` x `height` (a new window: found again and given the
-  // focus), showing the menu laid out for that size.
-  void SwitchScreen(int width, int height, const std::string& stage) {
+  // F11, then the game's window at `size` (a new window), showing the menu laid out for it.
+  void SwitchScreen(Size size, const std::string& stage) {
     ASSERT_TRUE(hands_->Tap("F11"));
-    bool found = false;
-    for (auto until = Clock::now() + kScreenPatience; !found && Clock::now() < until;) {
-      const unsigned long w = screen_.FindWindow(OX_WINDOW_TITLE);
-      int ww = 0, wh = 0;
-      if (w && screen_.WindowSize(w, &ww, &wh) && ww == width && wh == height &&
-          !screen_.Grab(w).Empty()) {
-        window_ = w;
-        found = true;
-      } else {
-        std::this_thread::sleep_for(kWindowPoll);
-      }
-    }
-    ASSERT_TRUE(found) << "no window of " << width << " x " << height << " after F11";
-    hands_->SetWindow(window_);
-    ASSERT_TRUE(hands_->Focus());
+    ASSERT_TRUE(FindWindowOfSize(size)) << "no window of " << size.width << " x " << size.height
+                                        << " after F11";
     ASSERT_FALSE(WaitFor(stage + " menu", [&](const Shot& s, const View& v) {
-                   return s.Width() == width && s.Height() == height && LooksLikeMenu(s, v);
+                   return s.Width() == size.width && s.Height() == size.height &&
+                          LooksLikeMenu(s, v);
                  }, kStartPatience).Empty());
   }
 };
@@ -90,8 +75,8 @@ TEST_F(HiDpiJourney, TheWindowOpensAtTheDesktopScaleAndAClickOnThePlayIconStarts
   ASSERT_TRUE(hands_->Focus());
   int rootW = 0, rootH = 0;
   ASSERT_TRUE(screen_.RootSize(&rootW, &rootH));
-  ASSERT_NO_FATAL_FAILURE(SwitchScreen(rootW, rootH, "full screen"));
-  ASSERT_NO_FATAL_FAILURE(SwitchScreen(kScaledW, kScaledH, "windowed again"));
+  ASSERT_NO_FATAL_FAILURE(SwitchScreen({rootW, rootH}, "full screen"));
+  ASSERT_NO_FATAL_FAILURE(SwitchScreen({kScaledW, kScaledH}, "windowed again"));
 
   // The play icon, clicked where it is drawn, starts a game.
   const View v = View::ForWindow(kScaledW, kScaledH);

@@ -1,4 +1,5 @@
-// The texts stay inside the window at every size a player may give it, portrait too: at each
+// The texts stay inside the window at every size a player may give it (desktop shapes, ultrawide,
+// a handheld, portrait and a portrait tablet): at each
 // size the menu (score lists, logo, description), the options box's lines and the pause menu's
 // label are looked at once they stand still, and no text ink may lie in the outermost pixels
 // of the window where those texts come near it, where a clipped glyph would show. The lists are
@@ -6,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <thread>
+#include <vector>
 
 #include "host/host_game.h"
 #include "support/journey.h"
@@ -15,8 +17,6 @@ namespace {
 
 constexpr int kMargin = 2;          // no text ink this close to the window's edge
 constexpr double kInkRise = 40;     // luma away from the surface's own that counts as ink
-constexpr double kStill = 1.0;      // mean channel difference of a screen that stands still
-constexpr auto kStillFor = std::chrono::milliseconds(300);
 // A key tap held and then let go for long enough that the game reads both, even drawing a big
 // window slowly: a fire key pressed before the last key's release was read finds the key latch
 // still set.
@@ -32,10 +32,6 @@ constexpr double kBoxInset = 50, kBoxTextGap = 6;
 constexpr double kLinesTop = 128, kLinesBottom = 314;
 // The pause menu's label stands in the lower right corner.
 constexpr double kLabelW = 160, kLabelH = 40;
-
-struct Size {
-  int width, height;
-};
 
 // Pixels of `strip` whose luma is more than kInkRise away from `surface`.
 int InkIn(const Shot& s, Rect strip, double surface) {
@@ -70,40 +66,6 @@ Rect BottomEdge(const Shot& s, const View& v, double left, double right) {
 
 class TextFitJourney : public Journey {
  protected:
-  // Resizes the window (through the manager when there is one, into the screen's corner so that
-  // all of it can be grabbed) and waits for the menu laid out at that size.
-  void ResizeTo(Size size) {
-    const std::string w = std::to_string(size.width), h = std::to_string(size.height);
-    const std::string id = std::to_string(window_);
-    if (UnderManager()) {
-      ASSERT_EQ(RunCommand({"wmctrl", "-i", "-r", id, "-e", "0,0,0," + w + "," + h},
-                           kScreenPatience), 0);
-      ASSERT_EQ(RunCommand({"wmctrl", "-i", "-r", id, "-e", "0,0,0,-1,-1"}, kScreenPatience), 0);
-    } else {
-      ASSERT_EQ(RunCommand({"xdotool", "windowmove", id, "0", "0"}, kScreenPatience), 0);
-      ASSERT_EQ(RunCommand({"xdotool", "windowsize", id, w, h}, kScreenPatience), 0);
-    }
-  }
-
-  // The window at `size` showing `test`, once the whole picture has stood still for a moment
-  // (the menu's panel and the boxes slide in).
-  Shot WaitStill(const std::string& stage, Size size, const ScreenTest& test) {
-    Shot previous;
-    Clock::time_point since;
-    return WaitFor(stage, [&](const Shot& s, const View& v) {
-      if (s.Width() != size.width || s.Height() != size.height || !test(s, v)) {
-        previous = Shot();
-        return false;
-      }
-      if (previous.Empty() || s.Difference(previous, {0, 0, s.Width(), s.Height()}) > kStill) {
-        previous = s;
-        since = Clock::now();
-        return false;
-      }
-      return Clock::now() - since >= kStillFor;
-    });
-  }
-
   void TapKey(const std::string& key) {
     ASSERT_TRUE(hands_->Press(key));
     std::this_thread::sleep_for(kKeyTap);
@@ -148,7 +110,17 @@ class TextFitJourney : public Journey {
   }
 };
 
-TEST_F(TextFitJourney, MenuOptionsAndPauseTextsStayInsideTheWindowAtEverySize) {
+// Shapes, one group per program run: the window is resized through each group's sizes.
+struct SizeGroup {
+  const char* name;
+  std::vector<Size> sizes;
+};
+
+void PrintTo(const SizeGroup& g, std::ostream* out) { *out << g.name; }
+
+class TextFitAtSizes : public TextFitJourney, public ::testing::WithParamInterface<SizeGroup> {};
+
+TEST_P(TextFitAtSizes, MenuOptionsAndPauseTextsStayInsideTheWindow) {
   TileReader tiles(BuildData() + "/gfx.png");
   ASSERT_TRUE(tiles.Ready());
   // Full score lists of wide scores, every last digit among them, so the right-aligned lists
@@ -165,8 +137,7 @@ TEST_F(TextFitJourney, MenuOptionsAndPauseTextsStayInsideTheWindowAtEverySize) {
   Start();
   ASSERT_TRUE(screen_.RootSize(&screenW, &screenH));
   ASSERT_FALSE(WaitFor("menu", LooksLikeMenu, kStartPatience).Empty());
-  const Size sizes[] = {{800, 600}, {1280, 720}, {1920, 1080}, {480, 800}, {640, 480}};
-  for (Size size : sizes) {
+  for (Size size : GetParam().sizes) {
     const std::string stage = std::to_string(size.width) + "x" + std::to_string(size.height);
     // A window past the screen's edge cannot be grabbed whole (under a manager, its frame too).
     if (size.width > screenW || size.height > screenH - 64) {
@@ -216,6 +187,14 @@ TEST_F(TextFitJourney, MenuOptionsAndPauseTextsStayInsideTheWindowAtEverySize) {
     ASSERT_FALSE(WaitFor(stage + " menu again", LooksLikeMenu, kStartPatience).Empty());
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, TextFitAtSizes,
+    ::testing::Values(
+        SizeGroup{"Desktop", {{800, 600}, {1280, 720}, {1920, 1080}, {480, 800}, {640, 480}}},
+        // Ultrawide (21:9 and 32:9), a handheld (16:10) and a portrait tablet.
+        SizeGroup{"WideHandheldAndTablet", {{2560, 1080}, {3840, 1080}, {1280, 800}, {800, 1280}}}),
+    [](const ::testing::TestParamInfo<SizeGroup>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace e2e

@@ -24,6 +24,8 @@ constexpr double kSameDescription = 0.02;  // share of outline pixels that may d
 constexpr auto kStillFor = std::chrono::milliseconds(250);  // a settled board reads the same
 constexpr auto kFilePoll = std::chrono::milliseconds(50);
 constexpr int kDealAttempts = 4;  // deals without a line to clear are rare
+constexpr double kStill = 1.0;    // mean channel difference of a screen that stands still
+constexpr auto kStillForScreen = std::chrono::milliseconds(300);
 
 std::string TestName() {
   const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -121,6 +123,21 @@ bool Journey::FindWindow(Seconds patience) {
   }
 }
 
+bool Journey::FindWindowOfSize(Size size, Seconds patience) {
+  for (auto until = Clock::now() + patience;;) {
+    const unsigned long w = screen_.FindWindow(OX_WINDOW_TITLE);
+    int ww = 0, wh = 0;
+    if (w && screen_.WindowSize(w, &ww, &wh) && ww == size.width && wh == size.height &&
+        !screen_.Grab(w).Empty()) {
+      window_ = w;
+      hands_->SetWindow(w);
+      return hands_->Focus();
+    }
+    if (Clock::now() >= until || !game_.Running()) return false;
+    std::this_thread::sleep_for(kWindowPoll);
+  }
+}
+
 Shot Journey::Snap(const std::string& stage) {
   Shot s = screen_.Grab(window_);
   Keep(s, stage);
@@ -136,6 +153,36 @@ View Journey::CurrentView() {
   int w = 0, h = 0;
   screen_.WindowSize(window_, &w, &h);
   return View::ForWindow(w, h);
+}
+
+Shot Journey::WaitStill(const std::string& stage, Size size, const ScreenTest& test) {
+  Shot previous;
+  Clock::time_point since;
+  return WaitFor(stage, [&](const Shot& s, const View& v) {
+    if (s.Width() != size.width || s.Height() != size.height || !test(s, v)) {
+      previous = Shot();
+      return false;
+    }
+    if (previous.Empty() || s.Difference(previous, {0, 0, s.Width(), s.Height()}) > kStill) {
+      previous = s;
+      since = Clock::now();
+      return false;
+    }
+    return Clock::now() - since >= kStillForScreen;
+  });
+}
+
+void Journey::ResizeTo(Size size) {
+  const std::string w = std::to_string(size.width), h = std::to_string(size.height);
+  const std::string id = std::to_string(window_);
+  if (UnderManager()) {
+    ASSERT_EQ(RunCommand({"wmctrl", "-i", "-r", id, "-e", "0,0,0," + w + "," + h},
+                         kScreenPatience), 0);
+    ASSERT_EQ(RunCommand({"wmctrl", "-i", "-r", id, "-e", "0,0,0,-1,-1"}, kScreenPatience), 0);
+  } else {
+    ASSERT_EQ(RunCommand({"xdotool", "windowmove", id, "0", "0"}, kScreenPatience), 0);
+    ASSERT_EQ(RunCommand({"xdotool", "windowsize", id, w, h}, kScreenPatience), 0);
+  }
 }
 
 Shot Journey::WaitFor(const std::string& stage, const ScreenTest& test, Seconds patience,

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,12 @@ inline constexpr Seconds kPressPatience{3};    // one press to show before it is
 
 using ScreenTest = std::function<bool(const Shot&, const View&)>;
 
+// A window size in pixels; shown as "640x480" in test names and messages.
+struct Size {
+  int width, height;
+};
+inline void PrintTo(const Size& s, std::ostream* out) { *out << s.width << "x" << s.height; }
+
 // The program in the build tree, and its data folder.
 std::string BuildProgram();
 std::string BuildData();
@@ -52,6 +59,10 @@ class Journey : public ::testing::Test {
              const std::vector<std::string>& args = {});
   // Finds the window again (a full-screen switch makes a new one).
   bool FindWindow(Seconds patience = kScreenPatience);
+  // Waits for the game's window at `size` (a new one after a full-screen switch), and makes it
+  // the one the journey looks at and gives input to, with the keyboard focus; false when none
+  // of that size appeared.
+  bool FindWindowOfSize(Size size, Seconds patience = kScreenPatience);
 
   // Grabs the window and keeps the picture as the next numbered artifact.
   Shot Snap(const std::string& stage);
@@ -62,6 +73,12 @@ class Journey : public ::testing::Test {
   Shot WaitFor(const std::string& stage, const ScreenTest& test,
                Seconds patience = kScreenPatience, bool required = true);
   View CurrentView();
+  // The window at `size` showing `test`, once the whole picture has stood still for a moment
+  // (the menu's panel and the boxes slide in).
+  Shot WaitStill(const std::string& stage, Size size, const ScreenTest& test);
+  // Resizes the window (through the manager when there is one), into the screen's corner so
+  // that all of it can be grabbed.
+  void ResizeTo(Size size);
 
   // Holds a key (or the left button at a point) until the screen shows `test`, then lets go:
   // the game reads keys as held at each update, however late a loaded machine runs them.

@@ -49,8 +49,6 @@ constexpr double kEdgeInset = 12, kEdgeStrip = 10;
 constexpr double kDarkEdge = 140, kBrightEdge = 165;
 
 // Pause menu buttons (landscape, fully open) and their highlight ring.
-constexpr double kPauseColumnX = 64;
-constexpr double kPauseQuitY = 96, kPauseResumeY = 196, kPauseOptionsY = 296;
 constexpr double kHighlightProbe = 84;
 constexpr double kHighlightShare = 0.05;
 
@@ -191,15 +189,17 @@ bool LooksDarkened(const Shot& s, const View& v) { return EdgeLuma(s, v) < kDark
 bool LooksBright(const Shot& s, const View& v) { return EdgeLuma(s, v) > kBrightEdge; }
 
 std::optional<int> PauseSelection(const Shot& s, const View& v) {
-  const double ys[3] = {kPauseQuitY, kPauseResumeY, kPauseOptionsY};
   std::optional<int> best;
   double bestShare = kHighlightShare;
-  for (int i = 0; i < 3; ++i) {
-    Rect ring = v.Centred(kPauseColumnX, ys[i], kHighlightProbe, kHighlightProbe);
+  for (int which = -1; which <= 1; ++which) {
+    const Point centre = v.PauseMenuButton(which);
+    const double probe = kHighlightProbe * v.Scale();
+    Rect ring = {static_cast<int>(centre.x - probe / 2), static_cast<int>(centre.y - probe / 2),
+                 static_cast<int>(probe), static_cast<int>(probe)};
     const double share = s.Fraction(ring, Highlight);
     if (share > bestShare) {
       bestShare = share;
-      best = i - 1;
+      best = which;
     }
   }
   return best;
@@ -270,10 +270,9 @@ constexpr double kCreditColumnLeft = 330, kCreditColumnRight = 10;  // from the 
 constexpr double kCreditColumnRise = 64, kCreditColumnDrop = 104;   // about the middle
 constexpr double kCreditTextLuma = 170;  // the white lines over the dark page
 
-// Options box lines, fully in: text at x 100 from y 130, 40 apart, each on a highlight bar
-// from x 84 to 84 short of the right edge; the bar's colour is read near its right end,
-// clear of the longest text.
-constexpr double kOptLineTop = 130, kOptLineGap = 40;
+// Options box lines, fully in (their rows are View::OptionLineY): each on a highlight bar from
+// x 84 to 84 short of the right edge; the bar's colour is read near its right end, clear of
+// the longest text.
 constexpr double kOptBarX = 84, kOptBarRise = 2, kOptBarH = 24;
 constexpr double kOptProbeRight = 88, kOptProbeW = 40, kOptProbeInset = 4;
 constexpr double kOptBarShare = 0.8;
@@ -314,8 +313,6 @@ std::vector<Rect> InkRuns(const Shot& s, Rect r, bool (*ink)(const Rgb&)) {
   }
   return runs;
 }
-
-double OptLineY(int line) { return kOptLineTop + kOptLineGap * (line - 1); }
 
 }  // namespace
 
@@ -360,7 +357,7 @@ std::optional<int> OptionsSelection(const Shot& s, const View& v) {
   int selected = 0, plain = 0, line = 0;
   for (int n = 1; n <= kOptionLines; ++n) {
     Rect probe = v.Box(v.Width() - kOptProbeRight - kOptProbeW,
-                       OptLineY(n) - kOptBarRise + kOptProbeInset, kOptProbeW,
+                       View::OptionLineY(n) - kOptBarRise + kOptProbeInset, kOptProbeW,
                        kOptBarH - 2 * kOptProbeInset);
     if (s.Fraction(probe, OptBarSelected) >= kOptBarShare) {
       ++selected;
@@ -374,7 +371,7 @@ std::optional<int> OptionsSelection(const Shot& s, const View& v) {
 }
 
 double OptionLineWidth(const Shot& s, const View& v, int line) {
-  Rect bar = v.Box(kOptBarX, OptLineY(line) - kOptBarRise, v.Width() - 2 * kOptBarX, kOptBarH);
+  Rect bar = v.Box(kOptBarX, View::OptionLineY(line) - kOptBarRise, v.Width() - 2 * kOptBarX, kOptBarH);
   return s.Bounds(bar, WhiteText).w / v.Scale();
 }
 

@@ -18,8 +18,22 @@ constexpr double kPlayIconRise = 48;     // the play icon's centre above the bot
 constexpr double kWheelLeft = 38, kWheelRise = 64;  // the wheel's centre
 constexpr double kHotAngle = 48;         // the selected item's angle, degrees
 constexpr double kHotRadius = 116 + (45 - 3) * 1.5;  // its radius, bulge included
+constexpr double kItemStep = 32;         // degrees between the wheel's items
+constexpr double kItemBaseRadius = 116, kBulgeCentre = 45, kBulgeGain = 1.5;
+constexpr double kPanelSpotInset = 40;   // into the panel from its left edge
+constexpr double kPanelSpotY = 0.3;      // of the height: above the play icon's square
 constexpr double kPauseButton = 16;      // the pause icon's centre, both axes
-constexpr double kResumeX = 64, kResumeY = 196;
+// The pause menu's buttons: a column at x 64 (quit, resume, options from the top) on a
+// landscape screen; on a portrait one quit and options 96 either side of the middle and 96
+// above it.
+constexpr double kPauseColumnX = 64;
+constexpr double kPauseColumnY[] = {96, 196, 296};
+constexpr double kPausePortraitSide = 96, kPausePortraitRise = 96;
+// The options box: the back gear, and lines of text from y 130, 40 apart, on bars from x 84;
+// a click goes to the bar's left part, beside the text's start.
+constexpr double kBackGearX = 100, kBackGearY = 60;
+constexpr double kOptLineTop = 130, kOptLineGap = 40;
+constexpr double kOptClickX = 110, kOptClickDrop = 10;
 
 }  // namespace
 
@@ -66,8 +80,29 @@ Point View::DifficultyHotSpot() const {
             cy - std::cos(kHotAngle * kDegToRad) * kHotRadius);
 }
 
+Point View::WheelCentre() const { return At(kWheelLeft, std::floor(vh_ - kWheelRise)); }
+
+Point View::WheelItem(int item, int selected) const {
+  const double a = kItemStep * (item - selected) + kHotAngle;
+  const double off = std::fabs(a - kBulgeCentre);
+  const double r = kItemBaseRadius + (off <= kBulgeCentre ? (kBulgeCentre - off) * kBulgeGain : 0);
+  const double cy = std::floor(vh_ - kWheelRise);
+  return At(kWheelLeft + std::sin(a * kDegToRad) * r, cy - std::cos(a * kDegToRad) * r);
+}
+
+Point View::PanelSpot() const { return At(PanelLeft() + kPanelSpotInset, vh_ * kPanelSpotY); }
+
 Point View::PauseButton() const { return At(kPauseButton, kPauseButton); }
 
-Point View::ResumeButton() const { return At(kResumeX, kResumeY); }
+Point View::PauseMenuButton(int which) const {
+  if (vh_ <= vw_ || which == 0) return At(kPauseColumnX, kPauseColumnY[which + 1]);
+  return At(std::floor(vw_ / 2) + which * kPausePortraitSide, vh_ / 2 - kPausePortraitRise);
+}
+
+Point View::OptionsBackGear() const { return At(kBackGearX, kBackGearY); }
+
+double View::OptionLineY(int line) { return kOptLineTop + kOptLineGap * (line - 1); }
+
+Point View::OptionLine(int line) const { return At(kOptClickX, OptionLineY(line) + kOptClickDrop); }
 
 }  // namespace e2e

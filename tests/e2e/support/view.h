@@ -30,8 +30,21 @@ class View {
   double PanelLeft() const;
   Point PlayIcon() const;
   Point DifficultyHotSpot() const;  // where the wheel's selected item stands out
+  // The wheel at rest once slid in: its centre (the options gear), and where item `item`
+  // (0 Easy, 1 Normal, 2 Hard) stands while `selected` is the chosen one.
+  Point WheelCentre() const;
+  Point WheelItem(int item, int selected) const;
+  Point PanelSpot() const;          // on the side panel, above the play icon's square
   Point PauseButton() const;        // the playing screen's pause icon
-  Point ResumeButton() const;       // in the open pause menu (landscape)
+  // The open pause menu's buttons: -1 quit, 0 resume, 1 options. A column at the left on a
+  // landscape screen; on a portrait one quit and options stand either side of the middle.
+  Point PauseMenuButton(int which) const;
+  Point ResumeButton() const { return PauseMenuButton(0); }
+  // The options box, fully in: its back gear, and a point on option line `line`'s bar (lines
+  // count from 1; the text's top is OptionLineY).
+  Point OptionsBackGear() const;
+  Point OptionLine(int line) const;
+  static double OptionLineY(int line);
 
  private:
   double scale_ = 1, vw_ = 640, vh_ = 480;

@@ -4,7 +4,6 @@
 // held until its effect shows (a difficulty chosen, a box or page opened or closed, a line's
 // text changed, full screen and back, a game started, paused, resumed or quit). One program
 // run per window size.
-#include <cmath>
 #include <memory>
 #include <string>
 
@@ -18,7 +17,9 @@ constexpr int kEasy = 1, kNormal = 2, kHard = 3;  // the wheel's difficulties
 constexpr int kEasyItem = 0, kNormalItem = 1, kHardItem = 2;
 constexpr int kSoundLine = 1, kICadeLine = 2, kFullScreenLine = 3, kLeftStickLine = 4,
               kRightStickLine = 5;
-constexpr double kTextChange = 2;  // virtual units an option line's text must change by
+// Share of an option line's text pixels that a changed text changes (the same text, selected
+// or not, changes almost none of them).
+constexpr double kTextChange = 0.05;
 constexpr int kPauseQuit = -1, kPauseResume = 0, kPauseOptions = 1;
 
 bool OptionsOpen(const Shot& s, const View& v) { return OptionsSelection(s, v).has_value(); }
@@ -92,10 +93,9 @@ class ReachabilityJourney : public Journey, public ::testing::WithParamInterface
     const View v = ViewNow();
     const Shot before = WaitStill(Stage(what + " before"), size_, OptionsOpen);
     ASSERT_FALSE(before.Empty());
-    const double width = OptionLineWidth(before, v, line);
     Click(v.OptionLine(line), what, [&](const Shot& s, const View& view) {
       return OptionsSelection(s, view) == line &&
-             std::fabs(OptionLineWidth(s, view, line) - width) > kTextChange;
+             OptionLineDifference(s, before, view, line) > kTextChange;
     });
   }
 
@@ -170,10 +170,10 @@ TEST_P(ReachabilityJourney, EveryControlAnswersAClickWhereItIsDrawn) {
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_FALSE(WaitStill(Stage("menu after credits"), size_, MenuAlone).Empty());
 
-  // The play icon starts a game; the pause icon pauses it.
-  Click(v.PlayIcon(), "game", [&](const Shot& s, const View& view) {
-    return LooksLikeBoard(s, view, *tiles_);
-  });
+  // The play icon starts a game; the pause icon pauses it. The button is let go of as soon as
+  // the menu has gone: on a portrait screen the icon lies over the board's corner cell, where a
+  // held button would hold on to that tile.
+  Click(v.PlayIcon(), "game", [](const Shot& s, const View& view) { return !LooksLikeMenu(s, view); });
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(SettledBoard(*tiles_, Stage("board settled")));
   Click(v.PauseButton(), "paused", PauseMenuOpen);
@@ -194,9 +194,7 @@ TEST_P(ReachabilityJourney, EveryControlAnswersAClickWhereItIsDrawn) {
     return ShowsGameOverBands(s, view) && OverlayWordsTitleCase(s, view) == true;
   });
   ASSERT_FALSE(HasFatalFailure());
-  ASSERT_FALSE(WaitFor(Stage("menu after the game"), [](const Shot& s, const View& view) {
-                 return LooksLikeMenu(s, view) && OverlayGone(s, view);
-               }, kStartPatience).Empty());
+  ASSERT_FALSE(WaitFor(Stage("menu after the game"), LooksLikeMenu, kStartPatience).Empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

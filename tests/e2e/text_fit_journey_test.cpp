@@ -1,9 +1,8 @@
-// The texts stay inside the window at every size a player may give it (desktop shapes, ultrawide,
-// a handheld, portrait and a portrait tablet): at each
-// size the menu (score lists, logo, description), the options box's lines and the pause menu's
-// label are looked at once they stand still, and no text ink may lie in the outermost pixels
-// of the window where those texts come near it, where a clipped glyph would show. The lists are
-// full of wide scores.
+// The texts stay inside the window at every size a player may give it (desktop shapes,
+// ultrawide, a handheld, portrait and a portrait tablet): at each size the menu (score lists,
+// logo, description), the options box's lines and the pause menu's label are looked at once
+// they stand still, and no text ink may lie in the outermost pixels of the window where those
+// texts come near it, where a clipped glyph would show. The lists are full of wide scores.
 #include <algorithm>
 #include <cmath>
 #include <thread>

@@ -271,10 +271,10 @@ constexpr double kCreditColumnRise = 64, kCreditColumnDrop = 104;   // about the
 constexpr double kCreditTextLuma = 170;  // the white lines over the dark page
 
 // Options box lines, fully in (their rows are View::OptionLineY): each on a highlight bar from
-// x 84 to 84 short of the right edge; the bar's colour is read near its right end, clear of
-// the longest text.
+// x 84 to 84 short of the right edge; the bar's colour is read at its left end, before the
+// text that starts at x 100 (on a narrow screen a long line's text reaches the bar's right end).
 constexpr double kOptBarX = 84, kOptBarRise = 2, kOptBarH = 24;
-constexpr double kOptProbeRight = 88, kOptProbeW = 40, kOptProbeInset = 4;
+constexpr double kOptProbeX = 86, kOptProbeW = 12, kOptProbeInset = 4;
 constexpr double kOptBarShare = 0.8;
 
 // "New Highscore": two lines of 2-size text centred on a point rising with the words to
@@ -356,8 +356,7 @@ bool ShowsOptionsBox(const Shot& s, const View& v) {
 std::optional<int> OptionsSelection(const Shot& s, const View& v) {
   int selected = 0, plain = 0, line = 0;
   for (int n = 1; n <= kOptionLines; ++n) {
-    Rect probe = v.Box(v.Width() - kOptProbeRight - kOptProbeW,
-                       View::OptionLineY(n) - kOptBarRise + kOptProbeInset, kOptProbeW,
+    Rect probe = v.Box(kOptProbeX, View::OptionLineY(n) - kOptBarRise + kOptProbeInset, kOptProbeW,
                        kOptBarH - 2 * kOptProbeInset);
     if (s.Fraction(probe, OptBarSelected) >= kOptBarShare) {
       ++selected;
@@ -373,6 +372,19 @@ std::optional<int> OptionsSelection(const Shot& s, const View& v) {
 double OptionLineWidth(const Shot& s, const View& v, int line) {
   Rect bar = v.Box(kOptBarX, View::OptionLineY(line) - kOptBarRise, v.Width() - 2 * kOptBarX, kOptBarH);
   return s.Bounds(bar, WhiteText).w / v.Scale();
+}
+
+double OptionLineDifference(const Shot& a, const Shot& b, const View& v, int line) {
+  Rect bar = v.Box(kOptBarX, View::OptionLineY(line) - kOptBarRise, v.Width() - 2 * kOptBarX, kOptBarH);
+  int differ = 0, ink = 0;
+  for (int y = bar.y; y < bar.y + bar.h; ++y) {
+    for (int x = bar.x; x < bar.x + bar.w; ++x) {
+      const bool inA = WhiteText(a.At(x, y)), inB = WhiteText(b.At(x, y));
+      if (inA || inB) ++ink;
+      if (inA != inB) ++differ;
+    }
+  }
+  return ink ? double(differ) / ink : 0;
 }
 
 double TimerBarShare(const Shot& s, const View& v) {

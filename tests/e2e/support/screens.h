@@ -75,6 +75,10 @@ std::optional<int> OptionsSelection(const Shot& s, const View& v);
 // The width of an option line's white text, in virtual units (0 when none): equal widths for
 // equal texts, different ones for the texts a toggle switches between.
 double OptionLineWidth(const Shot& s, const View& v, int line);
+// The share of an option line's text pixels (white in either picture) that are white in only
+// one: a changed text (even one shrunk to the same width on a narrow screen) differs in a good
+// part of them; the same text, selected or not, in almost none.
+double OptionLineDifference(const Shot& a, const Shot& b, const View& v, int line);
 
 // The playing screen's timer bars (black, standing on the line 32 units above the bottom at
 // both sides): the taller one's height as a share of a full bar, 0 to 1. A number floating

@@ -42,9 +42,12 @@ class ReachabilityJourney : public Journey, public ::testing::WithParamInterface
   }
   View ViewNow() const { return View::ForWindow(size_.width, size_.height); }
 
-  // A click held on `at` until the screen shows `effect`.
-  void Click(Point at, const std::string& what, const ScreenTest& effect) {
-    ASSERT_FALSE(HoldButtonUntil(at, Stage(what), effect).Empty()) << "at " << at.x << "," << at.y;
+  // A click held on `at` until the screen shows `effect`; the picture that showed it.
+  // (A click that shows nothing has failed the test; the caller stops on the empty picture.)
+  Shot Click(Point at, const std::string& what, const ScreenTest& effect) {
+    Shot s = HoldButtonUntil(at, Stage(what), effect);
+    if (s.Empty()) ADD_FAILURE() << what << ": the click was at " << at.x << "," << at.y;
+    return s;
   }
 
   // The program started and its window at the size under test, showing the menu at rest.
@@ -76,27 +79,38 @@ class ReachabilityJourney : public Journey, public ::testing::WithParamInterface
                  {kEasyItem, kHardItem, kEasy, "easy"},
                  {kNormalItem, kEasyItem, kNormal, "normal"}};
     for (const Step& step : steps) {
-      Click(v.WheelItem(step.item, step.chosenBefore), std::string("wheel ") + step.name,
-            [&](const Shot& s, const View& view) {
-              return SelectedDifficulty(s, view) == step.difficulty;
-            });
-      ASSERT_FALSE(HasFatalFailure());
-      ASSERT_FALSE(WaitStill(Stage(std::string("wheel at rest on ") + step.name), size_,
-                             [&](const Shot& s, const View& view) {
-                               return SelectedDifficulty(s, view) == step.difficulty;
-                             }).Empty());
+      const auto chosen = [&](const Shot& s, const View& view) {
+        return SelectedDifficulty(s, view) == step.difficulty;
+      };
+      ASSERT_FALSE(Click(v.WheelItem(step.item, step.chosenBefore),
+                         std::string("wheel ") + step.name, chosen).Empty());
+      ASSERT_FALSE(WaitStill(Stage(std::string("wheel at rest on ") + step.name), size_, chosen)
+                       .Empty());
     }
   }
 
-  // A click on an option line selects it and changes its text (the setting it names).
-  void ClickLineAndSeeItChange(int line, const std::string& what) {
+  // Clicks on the option lines, each selecting its line and changing its text (the setting it
+  // names); iCade is switched on and off again. Each click's picture is the next one's before.
+  void ClickOptionLines() {
     const View v = ViewNow();
-    const Shot before = WaitStill(Stage(what + " before"), size_, OptionsOpen);
+    Shot before = WaitStill(Stage("options open"), size_, OptionsOpen);
     ASSERT_FALSE(before.Empty());
-    Click(v.OptionLine(line), what, [&](const Shot& s, const View& view) {
-      return OptionsSelection(s, view) == line &&
-             OptionLineDifference(s, before, view, line) > kTextChange;
-    });
+    const struct {
+      int line;
+      const char* what;
+    } clicks[] = {{kSoundLine, "sound line"},
+                  {kICadeLine, "icade on"},
+                  {kICadeLine, "icade off"},
+                  {kLeftStickLine, "left stick line"},
+                  {kRightStickLine, "right stick line"}};
+    for (const auto& click : clicks) {
+      const int line = click.line;
+      before = Click(v.OptionLine(line), click.what, [&](const Shot& s, const View& view) {
+        return OptionsSelection(s, view) == line &&
+               OptionLineDifference(s, before, view, line) > kTextChange;
+      });
+      ASSERT_FALSE(before.Empty());
+    }
   }
 
   // The full-screen line: the window fills the screen (a new window, the box still open over
@@ -106,7 +120,6 @@ class ReachabilityJourney : public Journey, public ::testing::WithParamInterface
     int rootW = 0, rootH = 0;
     ASSERT_TRUE(screen_.RootSize(&rootW, &rootH));
     const Size full{rootW, rootH};
-    ASSERT_FALSE(WaitStill(Stage("full screen line before"), size_, OptionsOpen).Empty());
     ASSERT_TRUE(hands_->MoveTo(ViewNow().OptionLine(kFullScreenLine)));
     ASSERT_TRUE(hands_->PressButton());
     const bool switched = FindWindowOfSize(full, kStartPatience);
@@ -126,20 +139,18 @@ class ReachabilityJourney : public Journey, public ::testing::WithParamInterface
     ASSERT_FALSE(WaitStill(Stage("windowed again"), size_, OptionsOpen).Empty());
   }
 
-  // Every line of the open options box, then its back gear, which closes it onto `under`.
-  void ClickOptionsBox(const ScreenTest& under, bool withFullScreen) {
-    ASSERT_NO_FATAL_FAILURE(ClickLineAndSeeItChange(kSoundLine, "sound line"));
-    ASSERT_NO_FATAL_FAILURE(ClickLineAndSeeItChange(kICadeLine, "icade on"));
-    ASSERT_NO_FATAL_FAILURE(ClickLineAndSeeItChange(kICadeLine, "icade off"));
-    ASSERT_NO_FATAL_FAILURE(ClickLineAndSeeItChange(kLeftStickLine, "left stick line"));
-    ASSERT_NO_FATAL_FAILURE(ClickLineAndSeeItChange(kRightStickLine, "right stick line"));
-    if (withFullScreen) {
+  // With `everyLine`, every line of the open options box; then its back gear, which closes it
+  // onto `under`.
+  void ClickOptionsBox(const ScreenTest& under, bool everyLine) {
+    if (everyLine) {
+      ASSERT_NO_FATAL_FAILURE(ClickOptionLines());
       ASSERT_NO_FATAL_FAILURE(ClickFullScreenAndBack());
+    } else {
+      ASSERT_FALSE(WaitStill(Stage("options open"), size_, OptionsOpen).Empty());
     }
-    Click(ViewNow().OptionsBackGear(), "back gear", [&](const Shot& s, const View& v) {
-      return !ShowsOptionsBox(s, v) && under(s, v);
-    });
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_FALSE(Click(ViewNow().OptionsBackGear(), "back gear", [&](const Shot& s, const View& v) {
+                   return !ShowsOptionsBox(s, v) && under(s, v);
+                 }).Empty());
     // The box takes the pointer until it has slid out of sight.
     ASSERT_FALSE(WaitStill(Stage("options closed"), size_, under).Empty());
   }
@@ -156,44 +167,36 @@ TEST_P(ReachabilityJourney, EveryControlAnswersAClickWhereItIsDrawn) {
 
   // The main menu: the wheel's items, then the gear at its centre opens the options box.
   ASSERT_NO_FATAL_FAILURE(ClickWheelItems());
-  Click(v.WheelCentre(), "gear", OptionsOpen);
-  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_FALSE(Click(v.WheelCentre(), "gear", OptionsOpen).Empty());
   ASSERT_NO_FATAL_FAILURE(ClickOptionsBox(MenuAlone, true));
 
   // The side panel: a first click gives it the focus, a second opens the credits page, and a
   // click anywhere closes that again.
-  Click(v.PanelSpot(), "panel focused", PanelFocused);
-  ASSERT_FALSE(HasFatalFailure());
-  Click(v.PanelSpot(), "credits", ShowsCreditsPage);
-  ASSERT_FALSE(HasFatalFailure());
-  Click(v.PanelSpot(), "credits closed", MenuAlone);
-  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_FALSE(Click(v.PanelSpot(), "panel focused", PanelFocused).Empty());
+  ASSERT_FALSE(Click(v.PanelSpot(), "credits", ShowsCreditsPage).Empty());
+  ASSERT_FALSE(Click(v.PanelSpot(), "credits closed", MenuAlone).Empty());
   ASSERT_FALSE(WaitStill(Stage("menu after credits"), size_, MenuAlone).Empty());
 
   // The play icon starts a game; the pause icon pauses it. The button is let go of as soon as
   // the menu has gone: on a portrait screen the icon lies over the board's corner cell, where a
   // held button would hold on to that tile.
-  Click(v.PlayIcon(), "game", [](const Shot& s, const View& view) { return !LooksLikeMenu(s, view); });
-  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_FALSE(Click(v.PlayIcon(), "game", [](const Shot& s, const View& view) {
+                 return !LooksLikeMenu(s, view);
+               }).Empty());
   ASSERT_TRUE(SettledBoard(*tiles_, Stage("board settled")));
-  Click(v.PauseButton(), "paused", PauseMenuOpen);
-  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_FALSE(Click(v.PauseButton(), "paused", PauseMenuOpen).Empty());
 
-  // The pause menu: options (every line but full screen, which was clicked on the menu, and the
-  // back gear), resume, then quit.
-  Click(v.PauseMenuButton(kPauseOptions), "pause options", OptionsOpen);
-  ASSERT_FALSE(HasFatalFailure());
+  // The pause menu: options (the same box, opened and closed with its back gear), resume, then
+  // quit.
+  ASSERT_FALSE(Click(v.PauseMenuButton(kPauseOptions), "pause options", OptionsOpen).Empty());
   ASSERT_NO_FATAL_FAILURE(ClickOptionsBox(PauseMenuOpen, false));
-  Click(v.PauseMenuButton(kPauseResume), "resumed", [&](const Shot& s, const View& view) {
-    return LooksBright(s, view) && LooksLikeBoard(s, view, *tiles_);
-  });
-  ASSERT_FALSE(HasFatalFailure());
-  Click(v.PauseButton(), "paused again", PauseMenuOpen);
-  ASSERT_FALSE(HasFatalFailure());
-  Click(v.PauseMenuButton(kPauseQuit), "quit", [](const Shot& s, const View& view) {
-    return ShowsGameOverBands(s, view) && OverlayWordsTitleCase(s, view) == true;
-  });
-  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_FALSE(Click(v.PauseMenuButton(kPauseResume), "resumed", [&](const Shot& s, const View& view) {
+                 return LooksBright(s, view) && LooksLikeBoard(s, view, *tiles_);
+               }).Empty());
+  ASSERT_FALSE(Click(v.PauseButton(), "paused again", PauseMenuOpen).Empty());
+  ASSERT_FALSE(Click(v.PauseMenuButton(kPauseQuit), "quit", [](const Shot& s, const View& view) {
+                 return ShowsGameOverBands(s, view) && OverlayWordsTitleCase(s, view) == true;
+               }).Empty());
   ASSERT_FALSE(WaitFor(Stage("menu after the game"), LooksLikeMenu, kStartPatience).Empty());
 }
 

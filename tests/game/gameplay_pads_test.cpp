@@ -1,7 +1,7 @@
 // Each recorded pad played through the desktop host's own pad polling, the input device and the
-// game: its A confirms in the menu, Start pauses, the d-pad and the left stick move the cursor
-// the way they point, the options box's thumbstick line flips the stick, and a pad unplugged
-// while held lets go.
+// game: its A confirms in the menu, Start starts a game from the menu and pauses one, the d-pad
+// and the left stick move the cursor the way they point, the options box's thumbstick line
+// flips the stick, and a pad unplugged while held lets go.
 #include <cctype>
 
 #include "shell_fixture.h"
@@ -69,6 +69,21 @@ TEST_P(PadTest, AConfirmsInTheMenu) {
     Hold(Action::kNothing);
     Frame();
     EXPECT_EQ(app->m_mode, kModePlaying);
+}
+
+TEST_P(PadTest, StartStartsAGameFromTheMenu) {
+    const MustKeepRunning running;
+    app->m_mode = kModeMenu;
+    app->m_menuChoice = 1;
+    app->m_menuFocus = 1;
+    app->m_wheelTarget = app->m_wheelPos = -32;
+    Frames(kIntroFrames);
+    Hold(Action::kPressStart);
+    Frame();
+    EXPECT_EQ(app->m_mode, kModeStart);
+    Frame();
+    EXPECT_EQ(app->m_mode, kModePlaying);
+    EXPECT_EQ(app->m_paused, 0);
 }
 
 TEST_P(PadTest, StartPausesAGame) {

@@ -116,9 +116,10 @@ TEST_P(PadTest, TheOptionsBoxThumbstickLineFlipsTheStick) {
     // A new player's setting (0) reads the stick the way it points (the other tests); the
     // line switches it to the other direction.
     ASSERT_EQ(app->m_options[kOptLeftStickY], 0);
+    EXPECT_TRUE(Drew("LeftThumbstickYNormal"));
     Tap(Action::kPressA);  // the pad's A activates the selected line
     EXPECT_EQ(app->m_options[kOptLeftStickY], 1);
-    EXPECT_TRUE(Drew("LeftThumbstickYNormal"));
+    EXPECT_TRUE(Drew("LeftThumbstickYFlipped"));
     Tap(Action::kPressStart);  // and Start closes the box
     EXPECT_EQ(app->m_optionsOpen, 0);
 

@@ -41,6 +41,14 @@ class PadTest : public ShellFixture, public ::testing::WithParamInterface<size_t
         Hold(Action::kNothing);
         Frame();
     }
+    // The main menu slid in, with Normal chosen on the wheel.
+    void OnMenu() {
+        app->m_mode = kModeMenu;
+        app->m_menuChoice = 1;
+        app->m_menuFocus = 1;
+        app->m_wheelTarget = app->m_wheelPos = -32;
+        Frames(kIntroFrames);
+    }
     void OnBoard() {
         StartGame(2);
         SetBoard({});
@@ -58,11 +66,7 @@ class PadTest : public ShellFixture, public ::testing::WithParamInterface<size_t
 };
 
 TEST_P(PadTest, AConfirmsInTheMenu) {
-    app->m_mode = kModeMenu;
-    app->m_menuChoice = 1;
-    app->m_menuFocus = 1;
-    app->m_wheelTarget = app->m_wheelPos = -32;
-    Frames(kIntroFrames);
+    OnMenu();
     Hold(Action::kPressA);
     Frame();
     EXPECT_EQ(app->m_mode, kModeStart);
@@ -73,11 +77,7 @@ TEST_P(PadTest, AConfirmsInTheMenu) {
 
 TEST_P(PadTest, StartStartsAGameFromTheMenu) {
     const MustKeepRunning running;
-    app->m_mode = kModeMenu;
-    app->m_menuChoice = 1;
-    app->m_menuFocus = 1;
-    app->m_wheelTarget = app->m_wheelPos = -32;
-    Frames(kIntroFrames);
+    OnMenu();
     Hold(Action::kPressStart);
     Frame();
     EXPECT_EQ(app->m_mode, kModeStart);

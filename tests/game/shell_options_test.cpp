@@ -10,6 +10,7 @@ namespace {
 constexpr int kSlideFrames = 30;
 constexpr float kLineTapX = 200;
 constexpr float kGearX = 100, kGearY = 60;  // the back gear once the box is in
+constexpr int kSecondFinger = 1;             // a touch slot the mouse does not mirror
 
 // Centre of option line n (from 1) once the box is in.
 float LineY(int n) { return 130 + 40.0f * (n - 1) + 8; }
@@ -196,12 +197,13 @@ TEST_F(OptionsTest, KeysMoveTheSelectionAndFireOnBackCloses) {
 }
 
 TEST_F(OptionsTest, ClosingAlwaysSaves) {
-    enum How { kGear, kLabel, kPauseKey };
+    enum How { kGear, kLabel, kLabelTouch, kPauseKey };
     struct Case {
         const char* how;
         How by;
     };
-    for (Case c : {Case{"back gear", kGear}, Case{"<[BACK] label", kLabel}, Case{"pause key", kPauseKey}}) {
+    for (Case c : {Case{"back gear", kGear}, Case{"<[BACK] label", kLabel},
+                   Case{"<[BACK] label touched by a second finger", kLabelTouch}, Case{"pause key", kPauseKey}}) {
         std::filesystem::remove(dir / OX_STATE_FILE_NAME);
         OpenBox();
         float x = 0, y = 0;
@@ -211,6 +213,13 @@ TEST_F(OptionsTest, ClosingAlwaysSaves) {
                 ASSERT_TRUE(BackLabel(&x, &y)) << "no label drawn";
                 ASSERT_GT(x, kGearX + 64) << "the label's middle lies clear of the gear";
                 Tap(x, y);
+                break;
+            case kLabelTouch:
+                ASSERT_TRUE(BackLabel(&x, &y));
+                host->TouchEvent(c_OxGameEvent::m_TouchDown, kSecondFinger, x, y);
+                Frame();
+                host->TouchEvent(c_OxGameEvent::m_TouchUp, kSecondFinger, x, y);
+                Frame();
                 break;
             case kPauseKey: Press(kKeyCodeEscape); break;
         }

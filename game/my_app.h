@@ -237,7 +237,7 @@ public:
     int p_PlayKeyAll(int key, int mode);
     // The key held by the keyboard or any pad, sticks included: what the menus read.
     bool p_AnyHeld(int key) { return p_PlayKeyAll(key, kKeyModeStick) > 0; }
-    // How many of players 0 to 3 hold one pad button (a kJoyButton number) themselves.
+    // How many pads of players 0 to 3 hold a button (a kJoyButton number); keys do not count.
     int p_PadHeld(int button);
     int p_AnalogueControl();
     float p_StickX(int axis, int player);

@@ -163,6 +163,12 @@ int c_MyApp::p_PlayKeyAll(int key, int mode) {
     return n;
 }
 
+int c_MyApp::p_PadHeld(int button) {
+    int n = 0;
+    for (int p = 0; p < kPlayers; ++p) n += joy(p, button) ? 1 : 0;
+    return n;
+}
+
 float c_MyApp::p_StickX(int axis, int player) {
     if (player < 0 || player >= kPlayers || axis < 0 || axis > 1) return 0;
     return ox_input_JoyX(axis, player);

@@ -5,6 +5,7 @@
 #include "game/shell.h"
 #include "framework/angle.h"
 #include "framework/input.h"
+#include "host/joystick.h"
 
 #include <algorithm>
 #include <cmath>
@@ -171,6 +172,7 @@ int c_MyApp::p_Menu() {
     }
     const MenuArrows arrows = p_MenuKeyRepeat();
     if (noPage(*this) && p_MenuPlayerKeys(at, arrows)) confirm = true;
+    if (p_MenuPadStart()) confirm = true;
     p_MenuApplyChoice(confirm);
     p_MenuMakerLogo(at);
     if (m_creditsOpen == 1) p_MenuCredits(at);
@@ -197,15 +199,28 @@ c_MyApp::MenuLayout c_MyApp::p_MenuSlideIn() {
     return at;
 }
 
-// Quitting: the desktop ends at once; the console asks first.
+// Quitting: the desktop ends at once on the keyboard's pause keys or a pad's Back or Guide (a
+// pad's Start is the title screen's start button, p_MenuPadStart); the console asks first.
 void c_MyApp::p_MenuQuitKeys() {
     if (!latchesFree(*this)) return;
-    if (p_AnyHeld(kKeyPause) && isOuya == 0) {
+    const bool quit = p_PlayKey(kKeyPause, kKeyModeStick, kKeyboardOnly) != 0 ||
+                      p_PadHeld(kJoyButtonBack) > 0 || p_PadHeld(kJoyButtonGuide) > 0;
+    if (quit && isOuya == 0) {
         oxError(String());
     } else if (isOuya == 1 && (p_AnyHeld(kKeyBack) || ox_input_KeyDown(kKeyCodeEscape))) {
         m_mode = kModeQuitPrompt;
         setLatches(*this);
     }
+}
+
+// Start on any pad starts a game with the wheel's difficulty, as on any title screen; it
+// never picks the console's quit item.
+bool c_MyApp::p_MenuPadStart() {
+    if (p_PadHeld(kJoyButtonStart) == 0 || !latchesFree(*this) || !noPage(*this) || m_menuChoice == kQuitItem)
+        return false;
+    m_menuFocus = kFocusWheel;
+    p_PlaySFX(kSfxConfirm);
+    return true;
 }
 
 // The logo keeps to the space left of the panel: on a narrow (portrait) screen it is drawn

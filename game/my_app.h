@@ -237,6 +237,8 @@ public:
     int p_PlayKeyAll(int key, int mode);
     // The key held by the keyboard or any pad, sticks included: what the menus read.
     bool p_AnyHeld(int key) { return p_PlayKeyAll(key, kKeyModeStick) > 0; }
+    // How many pads of players 0 to 3 hold a button (a kJoyButton number); keys do not count.
+    int p_PadHeld(int button);
     int p_AnalogueControl();
     float p_StickX(int axis, int player);
     float p_StickY(int axis, int player);
@@ -332,6 +334,7 @@ private:
     void p_MenuBackground();
     MenuLayout p_MenuSlideIn();
     void p_MenuQuitKeys();
+    bool p_MenuPadStart();
     void p_MenuLogo(const MenuLayout& at);
     MenuPanelPress p_MenuPanel(const MenuLayout& at);
     bool p_MenuPlayIcon(const MenuLayout& at, bool onPanel);

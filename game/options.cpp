@@ -82,14 +82,17 @@ String lineText(c_MyApp* app, OptionLine line) {
         }
         case kLineICade: return String(iCadeControls == 1 ? kICadeOn : kICadeOff);
         case kLineFullscreen: return String(app->m_fullscreen == 1 ? kToWindowed : kToFullscreen);
-        case kLineLeftStick: return String(app->m_options[kOptLeftStickY] != 0 ? kLeftNormal : kLeftFlipped);
-        case kLineRightStick: return String(app->m_options[kOptRightStickY] != 0 ? kRightNormal : kRightFlipped);
+        case kLineLeftStick: return String(app->m_options[kOptLeftStickY] == 0 ? kLeftNormal : kLeftFlipped);
+        case kLineRightStick: return String(app->m_options[kOptRightStickY] == 0 ? kRightNormal : kRightFlipped);
         case kLineQuit: return String(kQuitText);
     }
     return String();
 }
 
-// A stick line toggles between normal (non-zero) and flipped (0).
+// A stick line toggles its stored value between 0 and 1. The lines name what the player sees:
+// 0 (the default) moves the cursor the way the stick is pushed and reads "Normal"; 1 turns the
+// stick's vertical round and reads "Flipped". The stored values keep their old meaning (0
+// inverts the pad's up-positive y), so older state files play the same.
 void toggleStick(c_MyApp* app, int option) {
     app->m_options[option] = app->m_options[option] != 0 ? 0 : 1;
 }
@@ -143,7 +146,7 @@ int shownLines(const c_MyApp& app, OptionLine (&lines)[kMaxLines]) {
 // Measures of the back gear's slide, and whether its tap target was hit.
 struct c_MyApp::OptionGear {
     float slideX;  // the gear and the console slider are this far from their rest
-    bool hit;
+    bool hit;      // a pointer is down on the gear or on its "<[BACK]" label
 };
 
 // One frame of the options box; each step draws over the ones before.
@@ -210,11 +213,18 @@ c_MyApp::OptionGear c_MyApp::p_OptionBackGear() {
     }
     p_SetRot(0);
     p_SetSize(kBackLabelSize);
-    p_Text(gearX + kBackLabelGap, kGearY, String(kBackLabel), 0, 1.0f, 0);
+    const float labelX = gearX + kBackLabelGap;
+    p_Text(labelX, kGearY, String(kBackLabel), 0, 1.0f, 0);
+    // The label takes the gear's taps too: its glyphs are centred on the pen, which starts one
+    // (blank) glyph to the left, and on the gear's line.
+    const float glyphW = m_imgInfo[3 * m_fontSlot] * m_drawScaleX;
+    const float glyphH = m_imgInfo[3 * m_fontSlot + 1] * m_drawScaleY;
+    if (p_MouseIn(labelX - glyphW / 2, kGearY - glyphH / 2, p_TextAdvance(String(kBackLabel)), glyphH))
+        gear.hit = true;
     return gear;
 }
 
-// A tap on the back gear or the pause key closes the box.
+// A tap on the back gear (or its label) or the pause key closes the box.
 void c_MyApp::p_OptionCloseByGear(bool gearHit) {
     if ((gearHit || p_AnyHeld(kKeyPause)) && m_optKeyLatch == 0 && m_optTouchLatch == 0) {
         p_OptionClose();

@@ -34,6 +34,32 @@ constexpr char kPauseDeviceExtension[] = "ALC_SOFT_pause_device";
 constexpr char kPauseDeviceCall[] = "alcDevicePauseSOFT";
 constexpr char kResumeDeviceCall[] = "alcDeviceResumeSOFT";
 
+// Every device this process opened, with its context, until the process ends.
+struct OpenDevice {
+  ALCdevice* device;
+  ALCcontext* context;
+};
+std::vector<OpenDevice>& OpenDevices() {
+  static std::vector<OpenDevice>* devices = new std::vector<OpenDevice>;  // outlives every exit handler
+  return *devices;
+}
+
+// The exit hook: the contexts are destroyed and the devices closed before the process ends,
+// so the audio library finds none left open (it would say so on standard error). The game's
+// device then reads as absent, should anything still call it.
+void CloseOpenDevices() {
+  alcMakeContextCurrent(nullptr);
+  for (const OpenDevice& d : OpenDevices()) {
+    if (d.context) alcDestroyContext(d.context);
+    alcCloseDevice(d.device);
+    if (gxtkAudio::audio && gxtkAudio::audio->alcDevice == d.device) {
+      gxtkAudio::audio->alcContext = nullptr;
+      gxtkAudio::audio->alcDevice = nullptr;
+    }
+  }
+  OpenDevices().clear();
+}
+
 }  // namespace
 
 // ---- Samples ------------------------------------------------------------------------------------
@@ -64,6 +90,10 @@ gxtkAudio::gxtkAudio() {
     oxPrint(String(kAudioCreateContextFailed));
   } else if (!alcMakeContextCurrent(alcContext)) {
     oxPrint(String(kAudioMakeCurrentFailed));
+  }
+  if (alcDevice) {
+    OpenDevices().push_back({alcDevice, alcContext});
+    ox_register_exit_hook(CloseOpenDevices);
   }
   // Positions only pan: there is no attenuation with distance.
   alDistanceModel(AL_NONE);

@@ -55,6 +55,7 @@ constexpr KeyPair kKeyPairs[] = {
     {GLFW_KEY_RIGHT_CONTROL, kKeyCodeControl},
     {GLFW_KEY_TAB, kKeyCodeTab},
     {GLFW_KEY_ENTER, kKeyCodeEnter},
+    {GLFW_KEY_KP_ENTER, kKeyCodeEnter},  // keypad Enter is Enter wherever Enter acts
     {GLFW_KEY_BACKSPACE, kKeyCodeBackspace},
     {GLFW_KEY_INSERT, kKeyCodeInsert},
     {GLFW_KEY_DELETE, kKeyCodeDelete},
@@ -70,7 +71,7 @@ constexpr KeyPair kKeyPairs[] = {
 };
 
 // One entry per window-system key code; 0 where the key means nothing to the framework (alt,
-// super, lock keys, F13 and above, keypad enter and equals, the non-US keys).
+// super, lock keys, F13 and above, keypad equals, the non-US keys).
 using KeyTable = std::array<unsigned char, GLFW_KEY_LAST + 1>;
 
 constexpr KeyTable MakeKeyTable() {

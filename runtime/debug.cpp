@@ -1,6 +1,7 @@
 // runtime/debug.cpp: oxPrint, runtime errors and signals, the dbg_ formatters and the debugger stop
 // protocol.
 #include "runtime/debug.h"
+#include "runtime/exit_hooks.h"
 
 #include <csignal>
 #include <cstdio>
@@ -44,6 +45,7 @@ void dbg_error(const char* text) {
 }
 
 void sighandler(int sig) {
+  ox_skip_exit_hooks();
   const char* message = OX_SIGNAL_MESSAGE;
   switch (sig) {
     case SIGSEGV: message = OX_SIGSEGV_MESSAGE; break;

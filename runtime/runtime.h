@@ -6,5 +6,6 @@
 #include "runtime/array.h"
 #include "runtime/text.h"
 #include "runtime/debug.h"
+#include "runtime/exit_hooks.h"
 #include "runtime/startup.h"
 #include "runtime/containers.h"

@@ -55,7 +55,7 @@ TEST(InputThroughX, KeysCharactersAndClicksArriveAsFrameworkNumbers) {
   ASSERT_FALSE(window.empty());
   Xdotool("windowfocus --sync " + window);
 
-  Xdotool("key --delay 40 a Left Return space F1 minus Delete");
+  Xdotool("key --delay 40 a Left Return KP_Enter space F1 minus Delete");
   Xdotool("mousemove --window " + window + " --sync 120 80 click 1");
   Xdotool("mousemove --window " + window + " --sync 200 150 click 3");
 
@@ -63,13 +63,13 @@ TEST(InputThroughX, KeysCharactersAndClicksArriveAsFrameworkNumbers) {
                               "hit 46", "hit 1", "hit 384", "hit 2", "char 127",
                               "button 0 at 120 80", "button 1 at 200 150"}));
   // Characters in typing order: letters and punctuation from the character
-  // callback, cursor left, enter and delete from the key callback.
-  EXPECT_EQ(app.Lines("char "), (std::vector<std::string>{"char 97", "char 65573", "char 13",
+  // callback, cursor left, both enters and delete from the key callback.
+  EXPECT_EQ(app.Lines("char "), (std::vector<std::string>{"char 97", "char 65573", "char 13", "char 13",
                                                            "char 32", "char 45", "char 127"}));
-  // Each key was hit exactly once; nothing else was.
+  // Each key was hit exactly once (the keypad's Enter is Enter); nothing else was.
   std::vector<std::string> hits = app.Lines("hit ");
   std::sort(hits.begin(), hits.end());
-  std::vector<std::string> expected = {"hit 1",   "hit 112", "hit 13", "hit 189", "hit 2",
+  std::vector<std::string> expected = {"hit 1",   "hit 112", "hit 13", "hit 13", "hit 189", "hit 2",
                                        "hit 32",  "hit 37",  "hit 384", "hit 46", "hit 65"};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(hits, expected);

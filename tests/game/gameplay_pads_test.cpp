@@ -1,7 +1,7 @@
 // Each recorded pad played through the desktop host's own pad polling, the input device and the
-// game: its A confirms in the menu, Start pauses, the d-pad and the left stick move the cursor
-// the way they point, the options box's thumbstick line flips the stick, and a pad unplugged
-// while held lets go.
+// game: its A confirms in the menu, Start starts a game from the menu and pauses one, the d-pad
+// and the left stick move the cursor the way they point, the options box's thumbstick line
+// flips the stick, and a pad unplugged while held lets go.
 #include <cctype>
 
 #include "shell_fixture.h"
@@ -41,6 +41,14 @@ class PadTest : public ShellFixture, public ::testing::WithParamInterface<size_t
         Hold(Action::kNothing);
         Frame();
     }
+    // The main menu slid in, with Normal chosen on the wheel.
+    void OnMenu() {
+        app->m_mode = kModeMenu;
+        app->m_menuChoice = 1;
+        app->m_menuFocus = 1;
+        app->m_wheelTarget = app->m_wheelPos = -32;
+        Frames(kIntroFrames);
+    }
     void OnBoard() {
         StartGame(2);
         SetBoard({});
@@ -58,17 +66,24 @@ class PadTest : public ShellFixture, public ::testing::WithParamInterface<size_t
 };
 
 TEST_P(PadTest, AConfirmsInTheMenu) {
-    app->m_mode = kModeMenu;
-    app->m_menuChoice = 1;
-    app->m_menuFocus = 1;
-    app->m_wheelTarget = app->m_wheelPos = -32;
-    Frames(kIntroFrames);
+    OnMenu();
     Hold(Action::kPressA);
     Frame();
     EXPECT_EQ(app->m_mode, kModeStart);
     Hold(Action::kNothing);
     Frame();
     EXPECT_EQ(app->m_mode, kModePlaying);
+}
+
+TEST_P(PadTest, StartStartsAGameFromTheMenu) {
+    const MustKeepRunning running;
+    OnMenu();
+    Hold(Action::kPressStart);
+    Frame();
+    EXPECT_EQ(app->m_mode, kModeStart);
+    Frame();
+    EXPECT_EQ(app->m_mode, kModePlaying);
+    EXPECT_EQ(app->m_paused, 0);
 }
 
 TEST_P(PadTest, StartPausesAGame) {
@@ -101,9 +116,10 @@ TEST_P(PadTest, TheOptionsBoxThumbstickLineFlipsTheStick) {
     // A new player's setting (0) reads the stick the way it points (the other tests); the
     // line switches it to the other direction.
     ASSERT_EQ(app->m_options[kOptLeftStickY], 0);
+    EXPECT_TRUE(Drew("LeftThumbstickYNormal"));
     Tap(Action::kPressA);  // the pad's A activates the selected line
     EXPECT_EQ(app->m_options[kOptLeftStickY], 1);
-    EXPECT_TRUE(Drew("LeftThumbstickYNormal"));
+    EXPECT_TRUE(Drew("LeftThumbstickYFlipped"));
     Tap(Action::kPressStart);  // and Start closes the box
     EXPECT_EQ(app->m_optionsOpen, 0);
 

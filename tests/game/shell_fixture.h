@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,32 @@
 #include "support/game_fixture.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_dir.h"
+
+// While one lives, the game ending the process fails the test: a quit where the game should
+// go on would otherwise end the test program with status 0, as if every test had passed.
+class MustKeepRunning {
+ public:
+    static constexpr int kEndedTooEarly = 3;  // the test program's status then
+    MustKeepRunning() {
+        static const bool registered = std::atexit(Check) == 0;
+        (void)registered;
+        active() = true;
+    }
+    ~MustKeepRunning() { active() = false; }
+    MustKeepRunning(const MustKeepRunning&) = delete;
+    MustKeepRunning& operator=(const MustKeepRunning&) = delete;
+
+ private:
+    static bool& active() {
+        static bool on = false;
+        return on;
+    }
+    static void Check() {
+        if (!active()) return;
+        std::fputs("the game ended the program in the middle of a test\n", stderr);
+        std::_Exit(kEndedTooEarly);
+    }
+};
 
 // One line of drawn text: its y and its characters (spaces draw nothing, so they are absent).
 struct DrawnRow {

@@ -2,16 +2,46 @@
 // to the screen, tapping wheel items, focus and confirm, the credits page, and quitting.
 #include "shell_fixture.h"
 
+#include <GLFW/glfw3.h>
+
 #include "framework/angle.h"
+#include "host/joystick.h"
 
 namespace {
 
 constexpr int kIntroFrames = 32;  // the menu has slid in after these
 
+// Pads the window system knows as gamepads (GLFW joysticks 0 to 3), holding what the test says.
+class HeldPads : public JoySource {
+ public:
+    bool present[kJoyUnits] = {};
+    JoyReport reports[kJoyUnits];
+
+    // Pad `pad` is plugged in and holds one of GLFW's gamepad buttons (nothing for -1).
+    void Hold(int pad, int button) {
+        present[pad] = true;
+        reports[pad] = JoyReport{};
+        reports[pad].gamepad = true;
+        reports[pad].padAxes[GLFW_GAMEPAD_AXIS_LEFT_TRIGGER] = -1;  // triggers rest at -1
+        reports[pad].padAxes[GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER] = -1;
+        if (button >= 0) reports[pad].padButtons[button] = 1;
+    }
+    bool Present(int joy) override { return joy < kJoyUnits && present[joy]; }
+    bool Read(int joy, JoyReport* report) override {
+        if (!Present(joy)) return false;
+        *report = reports[joy];
+        return true;
+    }
+};
+
 class MenuTest : public ShellFixture {
  protected:
+    HeldPads pads;
+
     void SetUp() override {
         ShellFixture::SetUp();
+        SetJoySource(&pads);
+        host->readPads = true;
         app->m_mode = kModeMenu;
         app->m_menuChoice = 1;
         app->m_menuFocus = 1;
@@ -27,6 +57,11 @@ class MenuTest : public ShellFixture {
         const float cx = 38, cy = jscrh - 64;
         *x = cx + std::sin(a * kDegToRad) * r;
         *y = cy - std::cos(a * kDegToRad) * r;
+    }
+    void TearDown() override {
+        host->readPads = false;
+        SetJoySource(nullptr);
+        ShellFixture::TearDown();
     }
     void Settle() {
         for (int i = 0; i < 120 && app->m_wheelPos != app->m_wheelTarget; ++i) Frame();
@@ -216,14 +251,69 @@ TEST_F(MenuTest, CreditsScrollAndCloseOnAPress) {
     EXPECT_EQ(app->m_mode, kModeMenu);
 }
 
-TEST_F(MenuTest, PauseKeyEndsTheProgramOnTheDesktop) {
+// The desktop's quit controls: the keyboard's pause keys, and a pad's Back or Guide (any pad).
+TEST_F(MenuTest, QuitControlsEndTheProgramOnTheDesktop) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            KeyDown(kKeyCodeEscape);
-            Frame();
-        },
-        testing::ExitedWithCode(0), "");
+    constexpr int kKeyboard = -1;
+    const struct {
+        const char* what;
+        int pad;  // or kKeyboard
+        int code; // a key code, or a GLFW gamepad button
+    } cases[] = {
+        {"Escape", kKeyboard, kKeyCodeEscape},
+        {"Backspace", kKeyboard, kKeyCodeBackspace},
+        {"first pad's Back", 0, GLFW_GAMEPAD_BUTTON_BACK},
+        {"second pad's Guide", 1, GLFW_GAMEPAD_BUTTON_GUIDE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EXIT(
+            {
+                if (c.pad == kKeyboard) {
+                    KeyDown(c.code);
+                } else {
+                    for (int p = 0; p <= c.pad; ++p) pads.Hold(p, p == c.pad ? c.code : -1);
+                }
+                Frame();
+            },
+            testing::ExitedWithCode(0), "");
+    }
+}
+
+// A pad's Start is the title screen's start button: it starts a game with the wheel's
+// difficulty whatever part of the menu has the focus, and then pauses that game only once it
+// has been let go and pressed again.
+TEST_F(MenuTest, PadStartStartsAGameAndThenPausesIt) {
+    const MustKeepRunning running;
+    pads.Hold(0, -1);
+    pads.Hold(1, GLFW_GAMEPAD_BUTTON_START);
+    app->m_menuChoice = 2;
+    app->m_menuFocus = 0;  // the options gear
+    Frame();
+    EXPECT_EQ(app->m_mode, kModeStart);
+    EXPECT_EQ(app->m_difficulty, 3);
+    EXPECT_EQ(app->m_optionsOpen, 0) << "the gear had the focus, but Start starts";
+    Frames(10);
+    EXPECT_EQ(app->m_mode, kModePlaying);
+    EXPECT_EQ(app->m_paused, 0) << "the Start that began the game does not pause it";
+    pads.Hold(1, -1);
+    Frames(2);
+    pads.Hold(1, GLFW_GAMEPAD_BUTTON_START);
+    Frame();
+    EXPECT_EQ(app->m_paused, 1);
+}
+
+// On the console profile Start still starts, except on the quit item, which it never picks.
+TEST_F(MenuTest, PadStartNeverQuitsFromTheConsolesQuitItem) {
+    const MustKeepRunning running;
+    isOuya = 1;
+    app->m_menuChoice = -1;
+    pads.Hold(0, GLFW_GAMEPAD_BUTTON_START);
+    Frames(3);
+    pads.Hold(0, -1);
+    Frame();
+    isOuya = 0;
+    EXPECT_EQ(app->m_mode, kModeMenu);
 }
 
 TEST_F(MenuTest, ConsoleAsksBeforeQuitting) {

@@ -1,6 +1,8 @@
 // The options box and the pause menu driven through the host's input: the slide that blocks
 // input, each option line, saving on close, resuming and quitting a game, the console's
 // overscan slider, and suspending in play and in the menu.
+#include <algorithm>
+
 #include "shell_fixture.h"
 
 namespace {
@@ -8,6 +10,7 @@ namespace {
 constexpr int kSlideFrames = 30;
 constexpr float kLineTapX = 200;
 constexpr float kGearX = 100, kGearY = 60;  // the back gear once the box is in
+constexpr int kSecondFinger = 1;             // a touch slot the mouse does not mirror
 
 // Centre of option line n (from 1) once the box is in.
 float LineY(int n) { return 130 + 40.0f * (n - 1) + 8; }
@@ -27,6 +30,21 @@ class OptionsTest : public ShellFixture {
         app->m_optionsOpen = 1;
         Frames(kSlideFrames);
         ASSERT_EQ(app->m_optSlide, kSlideFrames);
+    }
+    // The middle of the "<[BACK]" label beside the back gear, as the last frame drew it, and
+    // the x of its last glyph.
+    bool BackLabel(float* x, float* y, float* lastX = nullptr) const {
+        float first = 1e9f, last = -1e9f;
+        for (const float* r : Records(static_cast<float>(app->m_fontSlot))) {
+            if (std::lround(r[kDrY]) != kGearY || r[kDrX] <= kGearX) continue;
+            first = std::min(first, r[kDrX]);
+            last = std::max(last, r[kDrX]);
+        }
+        if (last < first) return false;
+        *x = (first + last) / 2;
+        *y = kGearY;
+        if (lastX) *lastX = last;
+        return true;
     }
     void Press(int code) {
         KeyDown(code);
@@ -117,15 +135,17 @@ TEST_F(OptionsTest, SlideBlocksInputForThirtyFrames) {
     EXPECT_EQ(app->m_options[kOptSoundMode], 3);
 }
 
+// A first run's stick settings (0) move the cursor the way the stick is pushed, and read
+// "Normal"; the stored values keep their meaning, so an older state's 1 reads "Flipped".
 TEST_F(OptionsTest, LinesShownPerProfile) {
     struct Case {
         int ouya, paused;
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {0, 0, {"Sound:SFX+Music", "iCade:Off", "Fullscreen", "LeftThumbstickYFlipped", "RightThumbstickYFlipped"}},
-        {1, 0, {"Sound:SFX+Music", "Fullscreen", "LeftThumbstickYFlipped", "RightThumbstickYFlipped", "Quit"}},
-        {1, 1, {"Sound:SFX+Music", "Fullscreen", "LeftThumbstickYFlipped", "RightThumbstickYFlipped"}},
+        {0, 0, {"Sound:SFX+Music", "iCade:Off", "Fullscreen", "LeftThumbstickYNormal", "RightThumbstickYNormal"}},
+        {1, 0, {"Sound:SFX+Music", "Fullscreen", "LeftThumbstickYNormal", "RightThumbstickYNormal", "Quit"}},
+        {1, 1, {"Sound:SFX+Music", "Fullscreen", "LeftThumbstickYNormal", "RightThumbstickYNormal"}},
     };
     for (const Case& c : cases) {
         isOuya = c.ouya;
@@ -144,11 +164,13 @@ TEST_F(OptionsTest, LinesToggleTheirSettings) {
     OpenBox();
     Tap(kLineTapX, LineY(4));
     EXPECT_EQ(app->m_options[kOptLeftStickY], 1);
-    EXPECT_TRUE(Drew("LeftThumbstickYNormal"));
+    EXPECT_TRUE(Drew("LeftThumbstickYFlipped"));
     Tap(kLineTapX, LineY(5));
     EXPECT_EQ(app->m_options[kOptRightStickY], 1);
+    EXPECT_TRUE(Drew("RightThumbstickYFlipped"));
     Tap(kLineTapX, LineY(4));
     EXPECT_EQ(app->m_options[kOptLeftStickY], 0);
+    EXPECT_TRUE(Drew("LeftThumbstickYNormal"));
 
     app->m_vkeys[3] = 2;
     Tap(kLineTapX, LineY(2));
@@ -175,23 +197,49 @@ TEST_F(OptionsTest, KeysMoveTheSelectionAndFireOnBackCloses) {
 }
 
 TEST_F(OptionsTest, ClosingAlwaysSaves) {
+    enum How { kGear, kLabel, kLabelTouch, kPauseKey };
     struct Case {
         const char* how;
-        bool tap;
+        How by;
     };
-    for (Case c : {Case{"back gear", true}, Case{"pause key", false}}) {
+    for (Case c : {Case{"back gear", kGear}, Case{"<[BACK] label", kLabel},
+                   Case{"<[BACK] label touched by a second finger", kLabelTouch}, Case{"pause key", kPauseKey}}) {
         std::filesystem::remove(dir / OX_STATE_FILE_NAME);
         OpenBox();
-        if (c.tap) {
-            Tap(kGearX, kGearY);
-        } else {
-            Press(kKeyCodeEscape);
+        float x = 0, y = 0;
+        switch (c.by) {
+            case kGear: Tap(kGearX, kGearY); break;
+            case kLabel:
+                ASSERT_TRUE(BackLabel(&x, &y)) << "no label drawn";
+                ASSERT_GT(x, kGearX + 64) << "the label's middle lies clear of the gear";
+                Tap(x, y);
+                break;
+            case kLabelTouch:
+                ASSERT_TRUE(BackLabel(&x, &y));
+                host->TouchEvent(c_OxGameEvent::m_TouchDown, kSecondFinger, x, y);
+                Frame();
+                host->TouchEvent(c_OxGameEvent::m_TouchUp, kSecondFinger, x, y);
+                Frame();
+                break;
+            case kPauseKey: Press(kKeyCodeEscape); break;
         }
         EXPECT_EQ(app->m_optionsOpen, 0) << c.how;
         EXPECT_TRUE(StateSaved()) << c.how;
         EXPECT_EQ(app->m_mode, kModeMenu) << c.how << ": the menu ignores the closing press";
         Frames(kSlideFrames);
         EXPECT_EQ(app->m_optSlide, 0) << c.how;
+    }
+}
+
+// Taps beside the label, above and below it and past its end, leave the box open.
+TEST_F(OptionsTest, TapsBesideTheBackLabelDoNotClose) {
+    OpenBox();
+    float x = 0, y = 0, lastX = 0;
+    ASSERT_TRUE(BackLabel(&x, &y, &lastX));
+    const float beside[][2] = {{x, y - 30}, {x, y + 30}, {lastX + 40, y}};
+    for (const auto& at : beside) {
+        Tap(at[0], at[1]);
+        EXPECT_EQ(app->m_optionsOpen, 1) << "tap at " << at[0] << "," << at[1];
     }
 }
 

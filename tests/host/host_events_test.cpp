@@ -181,6 +181,7 @@ TEST(HostKeys, TranslationTable) {
       {GLFW_KEY_LEFT_BRACKET, kKeyCodeLeftBracket}, {GLFW_KEY_BACKSLASH, kKeyCodeBackslash},
       {GLFW_KEY_RIGHT_BRACKET, kKeyCodeRightBracket}, {GLFW_KEY_GRAVE_ACCENT, kKeyCodeGrave},
       {GLFW_KEY_ESCAPE, kKeyCodeEscape}, {GLFW_KEY_ENTER, kKeyCodeEnter},
+      {GLFW_KEY_KP_ENTER, kKeyCodeEnter},
       {GLFW_KEY_TAB, kKeyCodeTab}, {GLFW_KEY_BACKSPACE, kKeyCodeBackspace},
       {GLFW_KEY_INSERT, kKeyCodeInsert}, {GLFW_KEY_DELETE, kKeyCodeDelete},
       {GLFW_KEY_RIGHT, kKeyCodeRight}, {GLFW_KEY_LEFT, kKeyCodeLeft},
@@ -195,7 +196,7 @@ TEST(HostKeys, TranslationTable) {
       {GLFW_KEY_RIGHT_SHIFT, kKeyCodeShift}, {GLFW_KEY_LEFT_CONTROL, kKeyCodeControl},
       {GLFW_KEY_RIGHT_CONTROL, kKeyCodeControl},
       // Keys the framework ignores, and codes outside the table.
-      {GLFW_KEY_F13, 0},         {GLFW_KEY_KP_ENTER, 0},     {GLFW_KEY_KP_EQUAL, 0},
+      {GLFW_KEY_F13, 0},         {GLFW_KEY_KP_EQUAL, 0},
       {GLFW_KEY_LEFT_ALT, 0},    {GLFW_KEY_RIGHT_SUPER, 0},  {GLFW_KEY_CAPS_LOCK, 0},
       {GLFW_KEY_MENU, 0},        {GLFW_KEY_WORLD_1, 0},      {GLFW_KEY_UNKNOWN, 0},
       {GLFW_KEY_LAST + 1, 0},    {1, 0},

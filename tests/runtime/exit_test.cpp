@@ -136,6 +136,34 @@ TEST(RuntimeExit, Cases) {
   }
 }
 
+// Exit hooks run once, the latest registered first, on every way out that runs the exit handlers,
+// in the process that registered them only, and not after a fatal signal.
+TEST(RuntimeExit, HooksRunOnEveryOrdinaryWayOut) {
+  typedef std::vector<std::string> A;
+  const std::string hooks = "second hook\nfirst hook\n";
+  struct Case {
+    const char* name;
+    A args;
+    const char* input;
+    int status;
+    std::string out;
+  } cases[] = {
+      {"empty error", A{"hooks", "error", ""}, nullptr, 0, hooks},
+      {"error, no debugger", A{"hooks", "error", "x"}, nullptr, 255, ErrorLines("x") + hooks},
+      {"error, debugger quits", A{"hooks", "error", "x"}, "q\n", 0, ErrorLines("x") + hooks},
+      {"std::exit", A{"hooks", "exit"}, nullptr, 4, hooks},
+      {"main returns", A{"hooks", "print"}, nullptr, 0, "\xC3\xA9\n\xE2\x82\xAC\n" + hooks},
+      {"a forked child exits first", A{"hooks", "fork"}, nullptr, 3, hooks},
+      {"fatal signal", A{"hooks", "raise", "segv"}, nullptr, 255, ErrorLines(OX_SIGSEGV_MESSAGE)},
+      {"no hooks registered", A{"error", ""}, nullptr, 0, ""},
+  };
+  for (const Case& c : cases) {
+    Result r = RunHelper(c.args, c.input);
+    EXPECT_EQ(r.status, c.status) << c.name;
+    EXPECT_EQ(r.out, c.out) << c.name;
+  }
+}
+
 TEST(RuntimeExit, DebuggerDescribesAnObject) {
   Child child({"object"}, true);
   std::string address = child.ReadLine();

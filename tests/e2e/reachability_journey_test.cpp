@@ -21,6 +21,8 @@ constexpr int kSoundLine = 1, kICadeLine = 2, kFullScreenLine = 3, kLeftStickLin
 // or not, changes almost none of them).
 constexpr double kTextChange = 0.05;
 constexpr int kPauseQuit = -1, kPauseResume = 0, kPauseOptions = 1;
+constexpr int kClickAttempts = 3;
+constexpr Seconds kClickPatience{10};  // for one click's effect to show
 
 bool OptionsOpen(const Shot& s, const View& v) { return OptionsSelection(s, v).has_value(); }
 bool PauseMenuOpen(const Shot& s, const View& v) {
@@ -42,12 +44,23 @@ class ReachabilityJourney : public Journey, public ::testing::WithParamInterface
   }
   View ViewNow() const { return View::ForWindow(size_.width, size_.height); }
 
-  // A click held on `at` until the screen shows `effect`; the picture that showed it.
-  // (A click that shows nothing has failed the test; the caller stops on the empty picture.)
+  // A click held on `at` until the screen shows `effect`; the picture that showed it. A game
+  // drawing a big window late on a loaded machine may read a release and the next press in one
+  // update, and then takes the press for the old one still held: when nothing shows for a
+  // while, the button is let go of and pressed again, a few times. (A click that shows nothing
+  // has failed the test; the caller stops on the empty picture.)
   Shot Click(Point at, const std::string& what, const ScreenTest& effect) {
-    Shot s = HoldButtonUntil(at, Stage(what), effect);
-    if (s.Empty()) ADD_FAILURE() << what << ": the click was at " << at.x << "," << at.y;
-    return s;
+    for (int attempt = 0; attempt < kClickAttempts; ++attempt) {
+      EXPECT_TRUE(hands_->MoveTo({at.x + 1, at.y + 1}));
+      EXPECT_TRUE(hands_->MoveTo(at));
+      EXPECT_TRUE(hands_->PressButton());
+      Shot s = WaitFor(Stage(what), effect, kClickPatience, false);
+      EXPECT_TRUE(hands_->ReleaseButton());
+      if (!s.Empty()) return s;
+    }
+    ADD_FAILURE() << what << ": nothing after " << kClickAttempts << " clicks at " << at.x << ","
+                  << at.y << "; last picture kept in " << artifacts_;
+    return {};
   }
 
   // The program started and its window at the size under test, showing the menu at rest.

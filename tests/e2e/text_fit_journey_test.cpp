@@ -147,10 +147,11 @@ TEST_P(TextFitAtSizes, MenuOptionsAndPauseTextsStayInsideTheWindow) {
     ResizeTo(size);
     ASSERT_FALSE(HasFatalFailure());
     // The size change reloads the images, and the menu comes back laid out for the new size.
-    ASSERT_FALSE(WaitFor(stage + " loading", [&](const Shot& s, const View& v) {
-                   return s.Width() == size.width && s.Height() == size.height &&
-                          LooksLoading(s, v, tiles);
-                 }).Empty());
+    // The Loading screen lasts a fraction of a second: a grab on a busy machine can miss it, so
+    // it is a point to wait for, not a check (the window journeys check the reload itself).
+    WaitFor(stage + " loading", [&](const Shot& s, const View& v) {
+      return s.Width() == size.width && s.Height() == size.height && LooksLoading(s, v, tiles);
+    }, kScreenPatience, false);
     Shot menu = WaitStill(stage + " menu", size, LooksLikeMenu);
     ASSERT_FALSE(menu.Empty());
     CheckMenu(menu, stage);

@@ -18,6 +18,9 @@ constexpr auto kXdoPatience = std::chrono::seconds(30);
 // release within one of its event polls still makes.
 constexpr milliseconds kHold{200};
 constexpr milliseconds kUpdate{17};  // one update at 60 a second, rounded up
+// A key pressed again this soon after its release can read as the window system's own key
+// repeat, which swallows the release (Wine does so): a new press waits out the gap.
+constexpr milliseconds kRepressGap{100};
 
 void Sleep(milliseconds d) { std::this_thread::sleep_for(d); }
 
@@ -38,13 +41,17 @@ bool Hands::Focus() {
 }
 
 bool Hands::Press(const std::string& key) {
+  const auto released = releasedAt_.find(key);
+  if (released != releasedAt_.end()) std::this_thread::sleep_until(released->second + kRepressGap);
   heldKeys_.insert(key);
   return Xdo({"keydown", key});
 }
 
 bool Hands::Release(const std::string& key) {
   heldKeys_.erase(key);
-  return Xdo({"keyup", key});
+  const bool ok = Xdo({"keyup", key});
+  releasedAt_[key] = std::chrono::steady_clock::now();
+  return ok;
 }
 
 bool Hands::Tap(const std::string& key) {

@@ -2,6 +2,8 @@
 // through the X server with xdotool (a drag is a press, moves and a release).
 #pragma once
 
+#include <chrono>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,6 +40,7 @@ class Hands {
 
   unsigned long window_;
   std::set<std::string> heldKeys_;
+  std::map<std::string, std::chrono::steady_clock::time_point> releasedAt_;  // last release of each key
   bool buttonHeld_ = false;
 };
 

@@ -1,8 +1,7 @@
 # The Windows build's outside libraries, under the same target names the layers link on Debian:
 # GLFW (static) and OpenAL Soft (a DLL) cross-built by scripts/windows.sh into QR_WINDOWS_DEPS,
 # and the stb decoders compiled here from the headers of Debian's libstb-dev (which on Debian come
-# as a shared library instead). The data generator is not cross-built: data/ comes from the
-# Debian build (QR_HOST_DATA_DIR).
+# as a shared library instead).
 find_package(glfw3 CONFIG REQUIRED)
 find_package(OpenAL CONFIG REQUIRED)
 
@@ -24,11 +23,6 @@ target_link_libraries(PkgConfig::QR_STB INTERFACE qr_stb)
 
 # Winsock for the sockets, WaitOnAddress for the workers' wait.
 set(QR_WINDOWS_SYSTEM_LIBS ws2_32 synchronization)
-
-set(QR_HOST_DATA_DIR "" CACHE PATH "data/ of a Debian build of the game, copied beside the program")
-if(NOT EXISTS ${QR_HOST_DATA_DIR}/.generated)
-  message(FATAL_ERROR "QR_HOST_DATA_DIR (${QR_HOST_DATA_DIR}) holds no generated data/: build qr_data on Debian first")
-endif()
 
 # MinGW's <time.h> offers localtime_r (the host's date) when asked for the thread-safe functions.
 add_compile_definitions(_POSIX_THREAD_SAFE_FUNCTIONS=200112L)

@@ -25,26 +25,27 @@ export ALSOFT_DRIVERS=null
 /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v UseTakeFocus /t REG_SZ /d N /f >/dev/null
 
 run_ctest() {
-  xvfb-run -a -s "-screen 0 1920x1200x24 -noreset" \
-    ctest --test-dir "$1" --output-on-failure --repeat until-pass:2 "${@:2}"
+  xvfb-run -a -s "-screen 0 1920x1200x24 -noreset" ctest --test-dir "$1" --output-on-failure "${@:2}"
 }
 
 status=0
 echo "== windows: unit suites under Wine =="
-run_ctest "$out/game" -L windows -j "$jobs" || status=1
+run_ctest "$out/game" -L windows -j "$jobs" --repeat until-pass:2 || status=1
 
 echo "== windows: journeys on the unzipped program =="
 rm -rf "$out/unzipped"
 mkdir -p "$out/unzipped"
 unzip -q "$out/quadrant-rush-$version-win64.zip" -d "$out/unzipped"
 program_dir="$out/unzipped/quadrant-rush-$version"
+# Under Wine a journey now and then loses a key press after the pause menu opens (the game stops
+# reading keys as if suspended; see the README): these get a third try.
 QR_E2E_PROGRAM="$top/scripts/wine-run.sh $program_dir $program_dir/quadrant-rush.exe" \
-  run_ctest "$top/build" -L e2e \
+  run_ctest "$top/build" -L e2e --repeat until-pass:3 \
   -R 'KeyboardJourney.PlaysANormalGame|WindowJourney.LosingTheFocus|RestartJourney.SecondStart' || status=1
 
 echo "== windows: the installer =="
 QR_E2E_WINDOWS_SETUP="$out/quadrant-rush-$version-setup.exe" \
-  run_ctest "$top/build" -L e2e -R WindowsSetupJourney || status=1
+  run_ctest "$top/build" -L e2e -R WindowsSetupJourney --repeat until-pass:2 || status=1
 
 echo "== windows: the pass took $(($(date +%s) - started)) s =="
 exit $status

@@ -37,10 +37,8 @@ rm -rf "$out/unzipped"
 mkdir -p "$out/unzipped"
 unzip -q "$out/quadrant-rush-$version-win64.zip" -d "$out/unzipped"
 program_dir="$out/unzipped/quadrant-rush-$version"
-# Under Wine a journey now and then loses a key press after the pause menu opens (the game stops
-# reading keys as if suspended; see the README): these get a third try.
 QR_E2E_PROGRAM="$top/scripts/wine-run.sh $program_dir $program_dir/quadrant-rush.exe" \
-  run_ctest "$top/build" -L e2e --repeat until-pass:3 \
+  run_ctest "$top/build" -L e2e --repeat until-pass:2 \
   -R 'KeyboardJourney.PlaysANormalGame|WindowJourney.LosingTheFocus|RestartJourney.SecondStart' || status=1
 
 echo "== windows: the installer =="

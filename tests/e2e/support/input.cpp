@@ -18,8 +18,8 @@ constexpr auto kXdoPatience = std::chrono::seconds(30);
 // release within one of its event polls still makes.
 constexpr milliseconds kHold{200};
 constexpr milliseconds kUpdate{17};  // one update at 60 a second, rounded up
-// A key pressed again this soon after its release can read as the window system's own key
-// repeat, which swallows the release (Wine does so): a new press waits out the gap.
+// A key pressed this soon after a release can be lost (Wine reads a release followed at once by
+// a press as its own key repeat): a new press waits out the gap after the last release.
 constexpr milliseconds kRepressGap{100};
 
 void Sleep(milliseconds d) { std::this_thread::sleep_for(d); }
@@ -41,8 +41,7 @@ bool Hands::Focus() {
 }
 
 bool Hands::Press(const std::string& key) {
-  const auto released = releasedAt_.find(key);
-  if (released != releasedAt_.end()) std::this_thread::sleep_until(released->second + kRepressGap);
+  std::this_thread::sleep_until(lastRelease_ + kRepressGap);
   heldKeys_.insert(key);
   return Xdo({"keydown", key});
 }
@@ -50,7 +49,7 @@ bool Hands::Press(const std::string& key) {
 bool Hands::Release(const std::string& key) {
   heldKeys_.erase(key);
   const bool ok = Xdo({"keyup", key});
-  releasedAt_[key] = std::chrono::steady_clock::now();
+  lastRelease_ = std::chrono::steady_clock::now();
   return ok;
 }
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <chrono>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -40,7 +39,7 @@ class Hands {
 
   unsigned long window_;
   std::set<std::string> heldKeys_;
-  std::map<std::string, std::chrono::steady_clock::time_point> releasedAt_;  // last release of each key
+  std::chrono::steady_clock::time_point lastRelease_;  // of any key
   bool buttonHeld_ = false;
 };
 

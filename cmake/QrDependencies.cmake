@@ -7,16 +7,22 @@ find_package(Threads REQUIRED)
 
 # The game and the data generator.
 find_package(OpenGL REQUIRED)                                               # OpenGL::GL
-pkg_check_modules(QR_GLFW3 REQUIRED IMPORTED_TARGET glfw3)                  # PkgConfig::QR_GLFW3
-pkg_check_modules(QR_OPENAL REQUIRED IMPORTED_TARGET openal)                # PkgConfig::QR_OPENAL
-pkg_check_modules(QR_STB REQUIRED IMPORTED_TARGET stb)                      # PkgConfig::QR_STB
-pkg_check_modules(QR_VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)  # PkgConfig::QR_VORBISENC
+if(WIN32)
+  include(${CMAKE_SOURCE_DIR}/cmake/QrWindowsDependencies.cmake)
+else()
+  pkg_check_modules(QR_GLFW3 REQUIRED IMPORTED_TARGET glfw3)                # PkgConfig::QR_GLFW3
+  pkg_check_modules(QR_OPENAL REQUIRED IMPORTED_TARGET openal)              # PkgConfig::QR_OPENAL
+  pkg_check_modules(QR_STB REQUIRED IMPORTED_TARGET stb)                    # PkgConfig::QR_STB
+  pkg_check_modules(QR_VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)  # PkgConfig::QR_VORBISENC
+endif()
 
 # The test suites: GoogleTest, and Xlib for the window tests and the journeys.
 if(BUILD_TESTING)
   find_package(GTest REQUIRED)
   include(GoogleTest)
-  pkg_check_modules(QR_X11 REQUIRED IMPORTED_TARGET x11)                    # PkgConfig::QR_X11
+  if(NOT WIN32)
+    pkg_check_modules(QR_X11 REQUIRED IMPORTED_TARGET x11)                  # PkgConfig::QR_X11
+  endif()
 elseif(QR_BUILD_BENCHMARKS)
   pkg_check_modules(QR_X11 IMPORTED_TARGET x11)
 endif()

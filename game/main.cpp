@@ -9,17 +9,13 @@
 #include "game/program_texts.h"
 #include "host/host_game.h"
 #include "host/pad_check.h"
+#include "host/process_entry.h"
 
 namespace {
 
-bool Set(const char* name) {
-  const char* value = std::getenv(name);
-  return value && *value;
-}
-
 // Without a display the window system cannot start; say why first.
 void SayIfNoDisplay() {
-  if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) {
+  if (!ox_process_DisplayKnown()) {
     std::puts(kNoDisplayLine);
     std::fflush(stdout);
   }
@@ -28,6 +24,7 @@ void SayIfNoDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  ox_process_AttachConsole();
   // The options are answered wherever they stand (the first one wins); any other argument is
   // left alone.
   for (int i = 1; i < argc; ++i) {

@@ -29,6 +29,10 @@ inline constexpr char OX_STATE_TEMP_SUFFIX[] = ".tmp";
 // directory) whose process no longer exists; the file of a running process and every other name
 // stay. Run once at start-up, before the first save.
 void ox_state_RemoveLeftoverSaves();
+// A file of this name beside the program marks a copy that the installer put there: it keeps
+// its state in this folder of the player's roaming application data, not in the working folder.
+inline constexpr char OX_INSTALLED_MARKER[] = "installed.txt";
+inline constexpr char OX_INSTALLED_STATE_FOLDER[] = "Quadrant Rush";
 // SaveState's results.
 inline constexpr int OX_SAVE_OK = 0;
 inline constexpr int OX_SAVE_CANNOT_CREATE = -1;

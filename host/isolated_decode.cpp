@@ -30,3 +30,18 @@ bool ox_decode_here(OxDecoder decoder, FILE* f, long offset, const OxReplyShape&
   std::free(here.data);
   return false;
 }
+
+bool ox_decode_TakeReply(const OxReplyReader& read, const OxReplyShape& shape, OxDecoded* result) {
+  OxDecodeReplyHeader header{};
+  if (!read(&header, sizeof header)) return false;
+  if (header.ok != 1 || !ox_reply_fits(shape, header.info, header.size)) return false;
+  unsigned char* data = static_cast<unsigned char*>(std::malloc(header.size > 0 ? header.size : 1));
+  if (!data || !read(data, header.size)) {
+    std::free(data);
+    return false;
+  }
+  result->data = data;
+  result->size = header.size;
+  for (int i = 0; i < 4; ++i) result->info[i] = header.info[i];
+  return true;
+}

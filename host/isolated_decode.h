@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 
 // What a decoder hands back: a malloc'd block (owned by the receiver), its size in bytes, and up
 // to four numbers describing it (sizes, channels, rates).
@@ -37,6 +39,19 @@ bool ox_reply_fits(const OxReplyShape& shape, const int info[4], unsigned long l
 // crashed, failed, was stopped or sent such a reply is replaced at the next call. Should no such
 // process be possible, decoding runs here instead, under the same checks.
 bool ox_decode_isolated(OxDecoder decoder, FILE* f, const OxReplyShape& shape, OxDecoded* result);
+
+// What the decoding process sends before the bytes: success, the four numbers, the size.
+struct OxDecodeReplyHeader {
+  int32_t ok;
+  int32_t info[4];
+  uint64_t size;
+};
+// Reads exactly size bytes of the reply into data; false when they did not come.
+using OxReplyReader = std::function<bool(void* data, size_t size)>;
+// Takes one reply through read: the header is checked against shape before any byte is read, so
+// a reply that claims a size of its own is never allocated or read past. False, with result left
+// empty, for a failed decode or a reply that does not fit.
+bool ox_decode_TakeReply(const OxReplyReader& read, const OxReplyShape& shape, OxDecoded* result);
 
 // Decodes in this process from offset, under the same checks: what ox_decode_isolated falls back
 // to when no decoding process can be started.

@@ -44,12 +44,6 @@ struct Request {
   int64_t offset;
 };
 
-struct Header {
-  int32_t ok;
-  int32_t info[4];
-  uint64_t size;
-};
-
 bool WriteAll(int fd, const void* data, size_t size) {
   const char* p = static_cast<const char*>(data);
   while (size > 0) {
@@ -142,7 +136,7 @@ void MakeDisposable() {
     int fd = ReceiveRequest(sock, &request);
     if (fd < 0) _exit(0);
     OxDecoded decoded;
-    Header header{};
+    OxDecodeReplyHeader header{};
     FILE* f = lseek(fd, static_cast<off_t>(request.offset), SEEK_SET) >= 0 ? fdopen(fd, "rb") : nullptr;
     if (f) {
       header.ok = request.decoder(f, &decoded) ? 1 : 0;
@@ -199,22 +193,11 @@ bool StartServer() {
   return true;
 }
 
-// One request to the running decoding process. The header is checked before any byte is read, so
-// a reply that claims a size of its own is never allocated or read past.
+// One request to the running decoding process, and its reply taken under the checks.
 bool Ask(OxDecoder decoder, FILE* f, long offset, const OxReplyShape& shape, OxDecoded* result) {
   if (!SendRequest(server_sock, Request{decoder, offset}, fileno(f))) return false;
-  Header header{};
-  if (!ReadAll(server_sock, &header, sizeof header, kSilenceMs)) return false;
-  if (header.ok != 1 || !ox_reply_fits(shape, header.info, header.size)) return false;
-  unsigned char* data = static_cast<unsigned char*>(std::malloc(header.size > 0 ? header.size : 1));
-  if (!data || !ReadAll(server_sock, data, header.size, kSilenceMs)) {
-    std::free(data);
-    return false;
-  }
-  result->data = data;
-  result->size = header.size;
-  for (int i = 0; i < 4; ++i) result->info[i] = header.info[i];
-  return true;
+  const auto read = [](void* data, size_t size) { return ReadAll(server_sock, data, size, kSilenceMs); };
+  return ox_decode_TakeReply(read, shape, result);
 }
 
 }  // namespace

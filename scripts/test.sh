@@ -6,7 +6,8 @@
 # open, 3840 x 1080, and the tallest, 800 x 1280, with their frames) with Mesa's software GL; audio goes to OpenAL Soft's null output. The end-to-end journeys
 # then run a second time under a window manager.
 # The server runs with -noreset, so it stays up between test programs. Then the collector and
-# gameplay suites once more in a collector stress build, and the Debian package's checks.
+# gameplay suites once more in a collector stress build, the Debian package's checks, and last the
+# Windows build under Wine (tests/windows/check_windows.sh).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/check_layers.sh"
@@ -50,4 +51,8 @@ else
 fi
 echo "== package: build, lintian, validators, the installed command =="
 bash "$top/tests/package/check_package.sh" "$top/build-package" || status=1
+# The Windows build, after every Debian pass: its suites under Wine, journeys on the unzipped
+# program and the installer (tests/windows/check_windows.sh; it prints its own time).
+echo "== windows: cross-build, suites under Wine, journeys, the installer =="
+bash "$top/tests/windows/check_windows.sh" || status=1
 exit $status

@@ -143,7 +143,7 @@ TEST_F(Containers, MapSetOnAnExistingKeyReplacesTheValueOnly) {
 }
 
 // Checks order, parent links and colours below node; returns the black height (-1 when broken).
-int CheckTree(c_Node<Mode>* node, c_Node<Mode>* parent, long lo, long hi, std::vector<int>& keys) {
+int CheckTree(c_Node<Mode>* node, c_Node<Mode>* parent, long long lo, long long hi, std::vector<int>& keys) {
   if (!node) return 1;
   if (node->m_parent != parent) return -1;
   if (node->m_key <= lo || node->m_key >= hi) return -1;
@@ -182,7 +182,7 @@ TEST_F(Containers, RedBlackInvariantsAfterRandomInsertions) {
     }
     ASSERT_EQ(map->m_root->m_color, OX_MAP_BLACK);
     std::vector<int> keys;
-    ASSERT_GT(CheckTree(map->m_root, nullptr, -(1L << 40), 1L << 40, keys), 0) << "seed " << seed;
+    ASSERT_GT(CheckTree(map->m_root, nullptr, -(1LL << 40), 1LL << 40, keys), 0) << "seed " << seed;
     EXPECT_EQ(keys, std::vector<int>(expected.begin(), expected.end()));
   }
 }

@@ -270,6 +270,11 @@ TEST(Objects, ObjectsOutsideTheHeapAreStatic) {
   EXPECT_EQ(local.succ, nullptr);
 }
 
+// exit(-1) as the parent sees it: 255 where a status is 8 bits (POSIX), -1 on Windows.
+bool ExitedWithMinusOne(int status) {
+  return ::testing::ExitedWithCode(255)(status) || ::testing::ExitedWithCode(-1)(status);
+}
+
 TEST(ValidateList, BrokenListEndsTheProcess) {
   gc_object head(gc_static, &head);
   Object node;
@@ -277,7 +282,7 @@ TEST(ValidateList, BrokenListEndsTheProcess) {
   node.pred = nullptr;  // does not lead back to the head
   head.succ = &node;
   head.pred = &node;
-  EXPECT_EXIT(gc_validate_list(&head, "checking"), ::testing::ExitedWithCode(255), "");
+  EXPECT_EXIT(gc_validate_list(&head, "checking"), ExitedWithMinusOne, "");
   node.pred = &head;
   gc_validate_list(&head, "checking");  // sound: returns
   head.succ = head.pred = &head;

@@ -119,7 +119,9 @@ void ChildProcess::ReadOutput(int fd) {
     partial.append(buf, static_cast<size_t>(n));
     size_t end;
     while ((end = partial.find('\n')) != std::string::npos) {
-      lines_.push_back({partial.substr(0, end), at});
+      // A Windows program (under Wine) ends its lines with "\r\n": the line is the same.
+      const size_t length = end > 0 && partial[end - 1] == '\r' ? end - 1 : end;
+      lines_.push_back({partial.substr(0, length), at});
       partial.erase(0, end + 1);
     }
     changed_.notify_all();

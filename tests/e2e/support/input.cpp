@@ -20,7 +20,9 @@ constexpr milliseconds kHold{200};
 constexpr milliseconds kUpdate{17};  // one update at 60 a second, rounded up
 // How long a press waits after the last release: the game needs two updates with the input up
 // to let go of a latch; this leaves room for many more, so that a loaded machine whose game
-// runs late still sees the release before the next press. Never shorten it to speed a run up.
+// runs late still sees the release before the next press (and Wine, which reads a release
+// followed at once by a press as its own key repeat, sees two presses). Never shorten it to
+// speed a run up.
 constexpr milliseconds kReleaseSettle = kUpdate * 12;
 
 void Sleep(milliseconds d) { std::this_thread::sleep_for(d); }

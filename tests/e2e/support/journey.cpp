@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "host/host_game.h"
@@ -57,6 +59,15 @@ int Digits(int n) { return n < 10 ? 1 : 1 + Digits(n / 10); }
 std::string BuildProgram() { return std::string(QR_PROGRAM_DIR) + "/quadrant-rush"; }
 std::string BuildData() { return std::string(QR_DATA_DIR); }
 
+std::vector<std::string> ProgramCommand(const std::string& program) {
+  const char* other = std::getenv(kProgramCommandVariable);
+  if (program != BuildProgram() || !other || !*other) return {program};
+  std::vector<std::string> words;
+  std::istringstream in(other);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
 void Journey::SetUp() {
   ASSERT_TRUE(screen_.Connected()) << "no X display: the test script runs the suite under Xvfb";
   temp_ = std::make_unique<qr_test::TempDir>("qr-e2e");
@@ -103,8 +114,12 @@ void Journey::Start(const std::string& program, const std::string& workdir,
   WaitWindowGone();
   ++runs_;
   const std::string dir = workdir.empty() ? workdir_ : workdir;
-  ASSERT_TRUE(game_.Start(program, dir, args, Artifact("stderr-" + std::to_string(runs_) + ".txt")))
-      << "could not start " << program;
+  // The build's program may be replaced by another command (the Windows build under Wine).
+  std::vector<std::string> command = ProgramCommand(program);
+  std::vector<std::string> all(command.begin() + 1, command.end());
+  all.insert(all.end(), args.begin(), args.end());
+  ASSERT_TRUE(game_.Start(command[0], dir, all, Artifact("stderr-" + std::to_string(runs_) + ".txt")))
+      << "could not start " << command[0];
   ASSERT_TRUE(FindWindow(kStartPatience)) << "no window titled \"" << OX_WINDOW_TITLE << "\"";
 }
 

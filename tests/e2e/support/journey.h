@@ -9,6 +9,7 @@
 #include <ostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/files.h"
 #include "support/board.h"
@@ -40,6 +41,11 @@ inline void PrintTo(const Size& s, std::ostream* out) { *out << s.width << "x" <
 // The program in the build tree, and its data folder.
 std::string BuildProgram();
 std::string BuildData();
+// When this variable names a command (words separated by spaces, e.g. Wine and the Windows
+// build's program), the journeys start it in place of the build's program; the program's own
+// arguments follow its words.
+inline constexpr char kProgramCommandVariable[] = "QR_E2E_PROGRAM";
+std::vector<std::string> ProgramCommand(const std::string& program);
 
 inline constexpr int kStartColumn = 3, kStartRow = 3;  // where a game puts the cursor
 inline constexpr int kScorePerSquare = 15;             // a frame clearing n tiles scores 15 n^2

@@ -1,10 +1,7 @@
-// Helpers shared by the network tests: bounded pumping and helper-program runs.
+// Helpers shared by the network tests: bounded pumping, texts and kept objects (the program runs
+// are in net_test_prog.cpp).
 #include "support/net_test_util.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <thread>
 
 #include "net/async_event.h"
@@ -28,21 +25,6 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds wait
 
 void PumpFor(std::chrono::milliseconds time) {
   PumpUntil([] { return false; }, time);
-}
-
-ProgResult RunProg(const std::string& program, const std::vector<std::string>& args) {
-  std::string cmd = "'" + program + "'";
-  for (const auto& a : args) cmd += " '" + a + "'";
-  cmd += " </dev/null 2>/dev/null";
-  ProgResult r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  int status = pclose(p);
-  if (status != -1 && WIFEXITED(status)) r.exitStatus = WEXITSTATUS(status);
-  return r;
 }
 
 std::string RuntimeErrorLine(const std::string& message) {

@@ -1,0 +1,173 @@
+#!/usr/bin/env bash
+# The 64-bit Windows build, made on this Debian machine:
+#   bash scripts/windows.sh            dependencies, the game, the zip and the installer
+#   bash scripts/windows.sh --tests    the same, plus the unit suites (run them with CTest)
+#   bash scripts/windows.sh --deps     only the dependencies
+# Installs what it needs (MinGW-w64, Wine, NSIS, zip), fetches GLFW and OpenAL Soft from Debian's
+# source packages once into build-windows/deps/ (kept between runs, keyed by version), builds them
+# and GoogleTest for Windows, cross-builds the game into build-windows/game/ and writes
+# build-windows/quadrant-rush-<version>-win64.zip and build-windows/quadrant-rush-<version>-setup.exe.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+out="$top/build-windows"
+deps="$out/deps"
+prefix="$deps/prefix"
+jobs=$(nproc 2>/dev/null || echo 2)
+mode=${1:-all}
+
+# Source packages: GLFW from bookworm itself; OpenAL Soft from trixie, whose upstream tarball the
+# archive serves (bookworm's is not always there).
+GLFW_SOURCE=glfw3/bookworm
+OPENAL_SOURCE=openal-soft/trixie
+SOURCES_LIST=/etc/apt/sources.list.d/quadrant-rush-sources.sources
+TOOLCHAIN="$top/cmake/toolchains/mingw-w64-x86_64.cmake"
+
+PACKAGES=(g++-mingw-w64-x86-64-posix wine64 nsis zip unzip cmake dpkg-dev libgtest-dev libgmock-dev
+  libstb-dev)
+
+install_needs() {
+  local missing=() p
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "These Debian packages are missing: ${missing[*]}" >&2
+    echo "  sudo apt-get update && sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
+    exit 1
+  fi
+  DEBIAN_FRONTEND=noninteractive apt-get update
+  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+# Source entries only: a binary entry for another suite would upgrade the machine.
+add_source_entries() {
+  [ -f "$SOURCES_LIST" ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Add deb-src entries for bookworm and trixie to $SOURCES_LIST (as root) first." >&2
+    exit 1
+  fi
+  cat >"$SOURCES_LIST" <<'LIST'
+# Source packages only, for the Windows build's GLFW and OpenAL Soft (scripts/windows.sh).
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm trixie
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+LIST
+  apt-get update
+}
+
+# The upstream version of a source package ("1:1.24.2-1" -> "1.24.2").
+source_version() {
+  local pkg=${1%/*}
+  apt-get source --print-uris --tar-only "$1" 2>/dev/null |
+    sed -n "s/.*'[^']*\/${pkg}_\([^']*\)\.orig\.tar\.[a-z0-9]*'.*/\1/p" | head -n1
+}
+
+# Fetches a source package's upstream tarball once and unpacks it into deps/src/<pkg>-<version>.
+fetch_source() {
+  local spec=$1 pkg=${1%/*} version dir tarball
+  version=$(source_version "$spec")
+  [ -n "$version" ] || { echo "No source package for $spec; are the deb-src entries there?" >&2; exit 1; }
+  dir="$deps/src/$pkg-$version"
+  if [ ! -f "$dir/.unpacked" ]; then
+    mkdir -p "$deps/downloads" "$dir"
+    (cd "$deps/downloads" && apt-get source --download-only --tar-only "$spec" >/dev/null)
+    tarball=$(ls "$deps/downloads/${pkg}_${version}".orig.tar.* | head -n1)
+    tar -xf "$tarball" -C "$dir" --strip-components=1
+    touch "$dir/.unpacked"
+  fi
+  echo "$dir"
+}
+
+# Cross-builds a CMake project into the shared prefix once per version (the stamp names it).
+build_dep() {
+  local name=$1 src=$2 stamp="$prefix/.built-$1-${2##*/}"
+  shift 2
+  [ -f "$stamp" ] && return 0
+  echo "== windows: building $name from ${src##*/} =="
+  rm -rf "$deps/build-$name"
+  cmake -S "$src" -B "$deps/build-$name" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >/dev/null
+  cmake --build "$deps/build-$name" -j "$jobs" >/dev/null
+  cmake --install "$deps/build-$name" >/dev/null
+  rm -rf "$deps/build-$name"
+  touch "$stamp"
+}
+
+build_deps() {
+  add_source_entries
+  local glfw openal gtest_version
+  glfw=$(fetch_source "$GLFW_SOURCE")
+  openal=$(fetch_source "$OPENAL_SOURCE")
+  build_dep glfw "$glfw" -DBUILD_SHARED_LIBS=OFF -DGLFW_BUILD_EXAMPLES=OFF -DGLFW_BUILD_TESTS=OFF \
+    -DGLFW_BUILD_DOCS=OFF
+  # A DLL with the C and C++ runtimes linked in: only system DLLs beside it.
+  build_dep openal "$openal" -DALSOFT_UTILS=OFF -DALSOFT_EXAMPLES=OFF -DALSOFT_TESTS=OFF \
+    -DALSOFT_STATIC_LIBGCC=ON -DALSOFT_STATIC_STDCXX=ON -DALSOFT_STATIC_WINPTHREAD=ON
+  # GoogleTest from the sources Debian ships in libgtest-dev, keyed by that package's version.
+  gtest_version=$(dpkg-query -W -f='${Version}' libgtest-dev)
+  mkdir -p "$deps/src"
+  ln -sfn /usr/src/googletest "$deps/src/googletest-$gtest_version"
+  build_dep googletest "$deps/src/googletest-$gtest_version" -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON
+}
+
+# data/ is generated by the Debian build's generator (it is not cross-built).
+native_data() {
+  if [ ! -f "$top/build/data/.generated" ]; then
+    bash "$top/scripts/deps.sh"
+    cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$top/build" -j "$jobs" --target qr_data >/dev/null
+  fi
+  echo "$top/build/data"
+}
+
+build_game() {
+  local testing=OFF
+  [ "$mode" = "--tests" ] && testing=ON
+  echo "== windows: cross-building the game (tests: $testing) =="
+  cmake -S "$top" -B "$out/game" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DQR_WINDOWS_DEPS="$prefix" -DQR_HOST_DATA_DIR="$(native_data)" -DBUILD_TESTING=$testing \
+    -DQR_BUILD_BENCHMARKS=OFF >/dev/null
+  cmake --build "$out/game" -j "$jobs"
+}
+
+version() { sed -n 's/^project(QuadrantRush VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLists.txt"; }
+
+# The unzipped program's folder: the program (stripped), OpenAL's DLL, data/, README.txt and the
+# licence texts; then the zip of it and the installer made from it.
+package() {
+  local v name stage glfw openal
+  v=$(version)
+  name="quadrant-rush-$v"
+  stage="$out/stage/$name"
+  glfw=$(fetch_source "$GLFW_SOURCE")
+  openal=$(fetch_source "$OPENAL_SOURCE")
+  echo "== windows: packaging $name =="
+  rm -rf "$out/stage"
+  mkdir -p "$stage/licences"
+  x86_64-w64-mingw32-strip -o "$stage/quadrant-rush.exe" "$out/game/quadrant-rush.exe"
+  x86_64-w64-mingw32-strip -o "$stage/OpenAL32.dll" "$prefix/bin/OpenAL32.dll"
+  cp -r "$out/game/data" "$stage/data"
+  rm -rf "$stage/data/icons" "$stage/data/.generated"
+  sed "s/@PROJECT_VERSION@/$v/g; s/\$/\r/" "$top/packaging/windows/README.txt.in" >"$stage/README.txt"
+  sed 's/$/\r/' "$top/packaging/copyright" >"$stage/licences/quadrant-rush.txt"
+  sed 's/$/\r/' "$glfw/LICENSE.md" >"$stage/licences/glfw.txt"
+  sed 's/$/\r/' "$openal/COPYING" >"$stage/licences/openal-soft.txt"
+  sed 's/$/\r/' "$openal/LICENSE-pffft" >"$stage/licences/openal-soft-pffft.txt"
+
+  rm -f "$out/$name-win64.zip"
+  (cd "$out/stage" && zip -qr -X "$out/$name-win64.zip" "$name")
+  makensis -V2 -DVERSION="$v" -DSTAGE="$stage" -DICON="$out/game/game/quadrant-rush.ico" \
+    -DOUTFILE="$out/$name-setup.exe" "$top/packaging/windows/installer.nsi"
+  echo "$out/$name-win64.zip"
+  echo "$out/$name-setup.exe"
+}
+
+install_needs
+mkdir -p "$out"
+build_deps
+[ "$mode" = "--deps" ] && exit 0
+build_game
+package

@@ -7,6 +7,13 @@ find_package(Threads REQUIRED)
 
 # The game and the data generator.
 find_package(OpenGL REQUIRED)                                               # OpenGL::GL
+# OpenGL ES 2.0 (libgles-dev): required when it is the game's back end, otherwise the renderer's
+# tests build a second host library over it where it is found.
+if(QR_GL_BACKEND STREQUAL "gles2")
+  pkg_check_modules(QR_GLESV2 REQUIRED IMPORTED_TARGET glesv2)              # PkgConfig::QR_GLESV2
+else()
+  pkg_check_modules(QR_GLESV2 IMPORTED_TARGET glesv2)
+endif()
 pkg_check_modules(QR_GLFW3 REQUIRED IMPORTED_TARGET glfw3)                  # PkgConfig::QR_GLFW3
 pkg_check_modules(QR_OPENAL REQUIRED IMPORTED_TARGET openal)                # PkgConfig::QR_OPENAL
 pkg_check_modules(QR_STB REQUIRED IMPORTED_TARGET stb)                      # PkgConfig::QR_STB

@@ -1,6 +1,7 @@
 // The host objects: OxGame's defaults and guarded forwards, the window over GLFW, the main loop
 // with its fixed-rate update timing, display modes, the clock, the date, URLs and the process entry.
 #include "host/host_game.h"
+#include "host/renderer_backend.h"
 
 #include <GLFW/glfw3.h>
 #include <spawn.h>
@@ -234,6 +235,7 @@ void OxGlfwGame::SetGlfwWindow(int width, int height, int red, int green, int bl
 
 bool OxGlfwGame::OpenGlfwWindow(const WindowRequest& r, const GLFWvidmode* desktop) {
   glfwDefaultWindowHints();
+  gxtk_backend::ContextHints();
   glfwWindowHint(GLFW_RED_BITS, r.red);
   glfwWindowHint(GLFW_GREEN_BITS, r.green);
   glfwWindowHint(GLFW_BLUE_BITS, r.blue);

@@ -2,6 +2,13 @@
 # targets by these names. The game and its data need only the first group. GoogleTest and the
 # X client library come in with the test suites; the benchmarks' peers (Boehm GC, SDL2) are
 # optional, and a benchmark whose peer is missing is left out.
+# In a browser build (emscripten) the same names stand for emscripten's own GLFW 3, OpenAL on
+# Web Audio and WebGL, and Debian's stb headers; nothing else is looked up.
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/QrWebDependencies.cmake)
+  return()
+endif()
+
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 

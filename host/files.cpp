@@ -2,33 +2,24 @@
 // and sounds, and the saved-state file, which is replaced atomically on every save.
 #include "host/files.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <signal.h>
 #include <stb/stb_image.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "host/audio_decode.h"
 #include "host/host_game.h"
 #include "host/isolated_decode.h"
+#include "host/platform_files.h"
 
 namespace {
 
 // Sound readers are chosen by the file's extension, whatever its case.
 constexpr char kWavExtension[] = ".wav";
 constexpr char kOggExtension[] = ".ogg";
-// Where the running program's file is named.
-constexpr char kSelfExe[] = "/proc/self/exe";
-// Permissions of a new state file before the umask (those fopen gives).
-constexpr mode_t kNewFileMode = 0666;
-constexpr mode_t kPermissionBits = 07777;
 // UTF-16 surrogate ranges and the first code point they encode.
 constexpr int kHighSurrogateFirst = 0xD800;
 constexpr int kHighSurrogateLast = 0xDBFF;
@@ -52,29 +43,6 @@ void append_utf8(std::string& out, int c) {
     out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
     out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-// Writes all of bytes to fd; false on any error.
-bool write_all(int fd, const std::string& bytes) {
-  const char* p = bytes.data();
-  size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// Makes a finished rename durable; a failure here leaves the new state in place, so it is not one.
-void sync_working_directory() {
-  int dir = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    fsync(dir);
-    close(dir);
   }
 }
 
@@ -108,7 +76,7 @@ String ox_data_FixDataPath(String path) {
 FILE* OxGame::OpenFile(String path, String mode) {
   String p = PathToFilePath(path);
   if (p.Length() == 0) return nullptr;
-  return std::fopen(ox_native_path(p).c_str(), ox_native_path(mode).c_str());
+  return ox_os_OpenFile(ox_native_path(p), ox_native_path(mode));
 }
 
 String OxGame::LoadString(String path) {
@@ -144,20 +112,22 @@ unsigned char* OxGame::LoadData(String path, int* length) {
 
 // ---- Saved state ---------------------------------------------------------------------------------
 
-namespace {
+std::string ox_state_TempPath(const std::string& statePath, long pid) {
+  return statePath + "." + std::to_string(pid) + OX_STATE_TEMP_SUFFIX;
+}
 
-// The process id in a name of the form ".tarnstate.<pid>.tmp" (digits only, no sign, no leading
-// zero), or 0 when the name is not of that form.
-long LeftoverSavePid(const char* name) {
+// Digits only, no sign, no leading zero, at most nine of them (a pid fits in that everywhere).
+long ox_state_LeftoverSavePid(const char* name) {
   static const std::string kPrefix = std::string(OX_STATE_FILE_NAME) + ".";
   static const std::string kSuffix = OX_STATE_TEMP_SUFFIX;
+  constexpr size_t kMaxPidDigits = 9;
   const std::string text(name);
   if (text.size() <= kPrefix.size() + kSuffix.size() || text.compare(0, kPrefix.size(), kPrefix) != 0 ||
       text.compare(text.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0) {
     return 0;
   }
   const std::string digits = text.substr(kPrefix.size(), text.size() - kPrefix.size() - kSuffix.size());
-  if (digits.size() > 9 || digits[0] == '0') return 0;  // a pid is at most 2^22 on Linux
+  if (digits.size() > kMaxPidDigits || digits[0] == '0') return 0;
   long pid = 0;
   for (char c : digits) {
     if (c < '0' || c > '9') return 0;
@@ -166,59 +136,14 @@ long LeftoverSavePid(const char* name) {
   return pid;
 }
 
-// A process that exists, whether or not it is ours to signal.
-bool ProcessExists(long pid) { return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
+void ox_state_RemoveLeftoverSaves() { ox_os_RemoveLeftoverSaves(); }
 
-}  // namespace
-
-void ox_state_RemoveLeftoverSaves() {
-  DIR* dir = opendir(".");
-  if (!dir) return;
-  while (dirent* entry = readdir(dir)) {
-    const long pid = LeftoverSavePid(entry->d_name);
-    if (pid <= 0 || pid == static_cast<long>(getpid()) || ProcessExists(pid)) continue;
-    struct stat st;
-    if (lstat(entry->d_name, &st) == 0 && S_ISREG(st.st_mode)) unlink(entry->d_name);
-  }
-  closedir(dir);
-}
-
-// The new text goes to a private file beside ".tarnstate", is flushed to disk, and is then renamed
-// over it: a crash, a kill or a full disk at any point leaves either the old state or the new one,
-// never a missing, empty or partial file.
-int OxGame::SaveState(String state) {
-  std::string bytes = state.ToUtf8();
-
-  char temp[sizeof(OX_STATE_PATH) + sizeof(OX_STATE_TEMP_SUFFIX) + 3 * sizeof(long) + 1];
-  std::snprintf(temp, sizeof temp, "%s.%ld%s", OX_STATE_PATH, static_cast<long>(getpid()),
-                OX_STATE_TEMP_SUFFIX);
-  int fd = open(temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
-  if (fd < 0 && errno == EEXIST) {  // left by a killed process that had our process id
-    unlink(temp);
-    fd = open(temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
-  }
-  if (fd < 0) return OX_SAVE_CANNOT_CREATE;
-
-  // The replacement keeps the permissions the player gave the old file.
-  struct stat old;
-  if (stat(OX_STATE_PATH, &old) == 0) fchmod(fd, old.st_mode & kPermissionBits);
-
-  bool written = write_all(fd, bytes) && fsync(fd) == 0;
-  if (close(fd) != 0) written = false;
-  if (!written) {
-    unlink(temp);
-    return OX_SAVE_SHORT_WRITE;
-  }
-  if (std::rename(temp, OX_STATE_PATH) != 0) {
-    unlink(temp);
-    return OX_SAVE_CANNOT_CREATE;
-  }
-  sync_working_directory();
-  return OX_SAVE_OK;
-}
+// A crash, a kill or a full disk at any point of a save leaves either the old state or the new
+// one, never a missing, empty or partial file (see ox_os_ReplaceState).
+int OxGame::SaveState(String state) { return ox_os_ReplaceState(state.ToUtf8()); }
 
 String OxGame::LoadState() {
-  FILE* f = OpenFile(String(OX_STATE_PATH), String("rb"));
+  FILE* f = ox_os_OpenFile(ox_os_StatePath(), "rb");
   if (!f) return String();
   String text = String::Load(f);
   std::fclose(f);
@@ -231,21 +156,8 @@ String OxGlfwGame::LoadState() { return OxGame::LoadState(); }
 // ---- Data paths ----------------------------------------------------------------------------------
 
 String OxGlfwGame::ProgramDir() {
-  std::vector<char> buffer(PATH_MAX);
-  ssize_t n;
-  for (;;) {
-    n = readlink(kSelfExe, buffer.data(), buffer.size());
-    if (n < 0) return String();
-    if (static_cast<size_t>(n) < buffer.size()) break;
-    buffer.resize(buffer.size() * 2);
-  }
-  String file = String::Load(reinterpret_cast<const unsigned char*>(buffer.data()), static_cast<int>(n));
-  file = file.Replace(String("\\"), String("/"));
-  int slash = -1;
-  for (int i = 0; i < file.Length(); ++i) {
-    if (file[i] == u'/') slash = i;
-  }
-  return slash < 0 ? String() : file.Slice(0, slash);
+  const std::string dir = ox_os_ProgramDir();
+  return String::Load(reinterpret_cast<const unsigned char*>(dir.data()), static_cast<int>(dir.size()));
 }
 
 String ox_data_FilePath(const String& programDir, String path) {

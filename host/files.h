@@ -18,9 +18,9 @@ inline constexpr char OX_DATA_DIR[] = "/data/";
 inline constexpr char OX_INTERNAL_DIR[] = "/internal";
 inline constexpr char OX_EXTERNAL_DIR[] = "/external/";
 
-// The saved state: one UTF-8 text file, relative to the working directory. A save writes the text
-// to a private file beside it first and renames that over it, so the old state stays whole until
-// the new one is on disk.
+// The saved state: one UTF-8 text file, relative to the working directory (where the platform
+// keeps it is ox_os_StatePath's answer). A save writes the text to a private file beside it first
+// and renames that over it, so the old state stays whole until the new one is on disk.
 inline constexpr char OX_STATE_PATH[] = "./.tarnstate";
 inline constexpr const char* OX_STATE_FILE_NAME = OX_STATE_PATH + 2;  // the name alone, without "./"
 // The private file of process <pid> is the state's path followed by ".<pid>.tmp".

@@ -4,21 +4,16 @@
 #include "host/renderer_backend.h"
 
 #include <GLFW/glfw3.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <string>
-#include <thread>
 
 #include "host/files.h"
 #include "host/isolated_decode.h"
 #include "host/keys.h"
+#include "host/open_url.h"
 #include "host/pad_mappings.h"
-
-extern char** environ;
 
 int glfwGraphicsSeq = 0;
 
@@ -34,38 +29,6 @@ constexpr int kDateFields = 7;
 // struct tm counts years from 1900 and months from 0.
 constexpr int kTmYearBase = 1900;
 constexpr int kTmMonthBase = 1;
-// The program that opens a URL with the desktop's preferred application.
-constexpr char kUrlOpener[] = "xdg-open";
-
-// The production table of the loop: GLFW's clock, event step, focus and buffer swap.
-class GlfwLoopPlatform : public OxLoopPlatform {
- public:
-  double Time() override { return glfwGetTime(); }
-  void Sleep(double seconds) override {
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-  }
-  void SwapBuffers() override {
-    if (GLFWwindow* w = Window()) glfwSwapBuffers(w);
-  }
-  void PollEvents() override { glfwPollEvents(); }
-  void WaitEvents() override { glfwWaitEvents(); }
-  bool WindowOpen() override {
-    GLFWwindow* w = Window();
-    return w && !glfwWindowShouldClose(w);
-  }
-  bool WindowActive() override {
-    if (!Window()) return false;
-    const OxGlfwGame::WindowState& state = OxGlfwGame::_glfwGame->CachedWindowState();
-    return state.focused && !state.iconified;
-  }
-
- private:
-  static GLFWwindow* Window() {
-    return OxGlfwGame::_glfwGame ? OxGlfwGame::_glfwGame->Window() : nullptr;
-  }
-};
-
-GlfwLoopPlatform glfw_loop_platform;
 
 }  // namespace
 
@@ -185,7 +148,7 @@ void OxGame::DiscardGraphics() {
 
 // ---- OxGlfwGame: the window ----------------------------------------------------------------------
 
-OxGlfwGame::OxGlfwGame() : _platform(&glfw_loop_platform) { _glfwGame = this; }
+OxGlfwGame::OxGlfwGame() : _platform(ox_loop_DesktopPlatform()) { _glfwGame = this; }
 
 OxGlfwGame::~OxGlfwGame() {
   if (_window) glfwDestroyWindow(_window);
@@ -193,7 +156,7 @@ OxGlfwGame::~OxGlfwGame() {
 }
 
 void OxGlfwGame::SetLoopPlatform(OxLoopPlatform* platform) {
-  _platform = platform ? platform : &glfw_loop_platform;
+  _platform = platform ? platform : ox_loop_DesktopPlatform();
 }
 
 void OxGlfwGame::SetGlfwWindow(int width, int height, int red, int green, int blue, int alpha,
@@ -368,19 +331,10 @@ bool OxGlfwGame::OnWindowClose() {
 
 int OxGlfwGame::Millisecs() { return static_cast<int>(_platform->Time() * kMillisPerSecond); }
 
-// The URL goes to the opener as its one argument, never through a shell; a URL that the opener
-// would read as an option is refused. The child is reaped in the background.
+// The URL goes to the system's opener (see host/open_url.h).
 void OxGlfwGame::OpenUrl(String url) {
   String::CString<char> narrow = url.ToCString();
-  const char* text = narrow.c_str();
-  if (text[0] == 0 || text[0] == '-') return;
-  char* args[] = {const_cast<char*>(kUrlOpener), const_cast<char*>(text), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, kUrlOpener, nullptr, nullptr, args, environ) != 0) return;
-  std::thread([pid] {
-    int status = 0;
-    waitpid(pid, &status, 0);
-  }).detach();
+  ox_os_OpenUrl(narrow.c_str());
 }
 
 // ---- OxGlfwGame: the main loop -------------------------------------------------------------------

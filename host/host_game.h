@@ -102,6 +102,9 @@ class OxLoopPlatform {
   virtual bool WindowActive() = 0;         // the window has the focus and is not iconified
 };
 
+// The production table of the platform the program is built for (loop_desktop.cpp on the desktop).
+OxLoopPlatform* ox_loop_DesktopPlatform();
+
 // The platform-neutral host: event dispatch with the exception guard, defaults for every
 // operation, the state file and data files. Not a collected object; one per process.
 class OxGame {

@@ -38,6 +38,11 @@ bool ox_reply_fits(const OxReplyShape& shape, const int info[4], unsigned long l
 // process be possible, decoding runs here instead, under the same checks.
 bool ox_decode_isolated(OxDecoder decoder, FILE* f, const OxReplyShape& shape, OxDecoded* result);
 
+// Decodes in this process from offset, under the same checks: what ox_decode_isolated falls back
+// to when no decoding process can be started.
+bool ox_decode_here(OxDecoder decoder, FILE* f, long offset, const OxReplyShape& shape,
+                    OxDecoded* result);
+
 // Starts the decoding process now. Called while the program is still small (before the window
 // system and GL are loaded), it is a cheap copy; otherwise it starts at the first decode.
 void ox_decode_server_start();

@@ -3,10 +3,7 @@
 #include "host/pad_check.h"
 
 #include <GLFW/glfw3.h>
-#include <poll.h>
-#include <unistd.h>
 
-#include <cstring>
 #include <string>
 
 #include "host/host_game.h"
@@ -48,20 +45,6 @@ void ListJoysticks(FILE* out, int* count) {
                  Count(hats, "hat", "hats").c_str());
   }
   std::fflush(out);
-}
-
-// True once standard input has a line (or has ended); false while nothing was typed.
-bool EnterPressed(int timeoutMs) {
-  struct pollfd in = {STDIN_FILENO, POLLIN, 0};
-  int ready = poll(&in, 1, timeoutMs);
-  if (ready <= 0) return false;
-  if (in.revents & POLLNVAL) {  // no standard input: only the time limit ends the check
-    usleep(timeoutMs * 1000);
-    return false;
-  }
-  char buffer[256];
-  ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
-  return got <= 0 || std::memchr(buffer, '\n', static_cast<size_t>(got)) != nullptr;
 }
 
 std::string LiveLine() {
@@ -118,7 +101,7 @@ int RunPadCheck(FILE* out) {
     shown = length;
     std::fprintf(out, "\r%s", line.c_str());
     std::fflush(out);
-    if (EnterPressed(kPadsRefreshMs)) break;
+    if (ox_console_LineEntered(kPadsRefreshMs)) break;
   }
   std::fprintf(out, "\n");
   std::fflush(out);

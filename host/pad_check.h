@@ -22,3 +22,8 @@ int RunPadCheck(FILE* out);
 // reads them (up positive).
 struct JoyReading;
 void FormatPadUnit(int unit, const JoyReading& reading, char* buffer, int size);
+
+// Waits up to timeoutMs for the player to press Enter on the console: true once standard input
+// has a line (or has ended), false while nothing was typed. One implementation per platform
+// (pad_check_posix.cpp and its siblings).
+bool ox_console_LineEntered(int timeoutMs);

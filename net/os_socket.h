@@ -1,5 +1,5 @@
 // Thin IPv4 sockets over the operating system: OxSocket (stream, server or datagram handle) and
-// OxSocketAddress. Every socket system call of the program lives in os_socket.cpp.
+// OxSocketAddress. Every socket system call of the program lives in os_socket_<platform>.cpp.
 #pragma once
 
 #include <atomic>
@@ -38,9 +38,10 @@ class OxSocketAddress : public Object {
 
 class OxSocket : public Object {
  public:
-  int _sock = -1;      // the handle, -1 when closed
-  int _proto = 0;      // OX_SOCKET_STREAM, OX_SOCKET_SERVER or OX_SOCKET_DATAGRAM
-  int _accepted = -1;  // handle returned by the last Accept
+  // Handles are wide enough for any system's (a descriptor or a Winsock SOCKET); -1 is none.
+  std::intptr_t _sock = -1;      // the handle, -1 when closed
+  int _proto = 0;                // OX_SOCKET_STREAM, OX_SOCKET_SERVER or OX_SOCKET_DATAGRAM
+  std::intptr_t _accepted = -1;  // handle returned by the last Accept
   // Set by Shutdown: a connect that has not started by then never starts. The lock is held only
   // across the check and the start of a connect (which does not wait), never while it waits.
   std::atomic<bool> _shut{false};
@@ -82,3 +83,13 @@ bool ox_socket_Resolve(const std::string& host, std::uint32_t* address);
 // its time or answers for names of its own. Null restores ox_socket_Resolve.
 using OxResolver = bool (*)(const std::string& host, std::uint32_t* address);
 void ox_socket_SetResolver(OxResolver resolver);
+
+// Shared between os_socket.cpp and the platform's file.
+// The resolver in use for a bind, connect or address: false (and 0) for an empty or overlong name.
+bool ox_socket_ResolveForUse(const std::string& host, std::uint32_t* address);
+// A port in network byte order.
+std::uint16_t ox_socket_PortBytes(int port);
+// Clips count to the buffer's bytes from offset; false when the buffer or the range is unusable.
+bool ox_socket_Fits(OxDataBuffer* buffer, int offset, int* count);
+// The system's thread-safe IPv4 lookup of a plain name (the platform's file).
+bool ox_os_LookUpIPv4(const std::string& host, std::uint32_t* address);

@@ -235,6 +235,52 @@ TEST_F(InTempDir, ASaveKeepsThePermissionsOfTheFileItReplaces) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+// A state file that is a symbolic link (to a synced folder, say) stays a link: the save replaces
+// the file it points to, atomically, with its private file beside that target.
+TEST_F(InTempDir, ASaveThroughASymbolicLinkReplacesItsTargetAndKeepsTheLink) {
+  struct Case {
+    const char* name;
+    bool absolute;      // the link names its target by an absolute path
+    bool targetExists;  // false: a dangling link, whose target the save creates
+  } cases[] = {
+      {"relative target", false, true},
+      {"absolute target", true, true},
+      {"dangling link", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    qr_test::TempDir elsewhere("qr_files_target");
+    const std::string target = c.absolute ? elsewhere / "state" : "kept/state";
+    ASSERT_EQ(mkdir("kept", 0755), 0);
+    if (c.targetExists) {
+      ASSERT_TRUE(WriteFile(target, "old state"));
+    }
+    ASSERT_EQ(symlink(target.c_str(), OX_STATE_FILE_NAME), 0);
+
+    OxGame host;
+    ASSERT_EQ(host.SaveState(String("new state")), OX_SAVE_OK);
+
+    struct stat st;
+    ASSERT_EQ(lstat(OX_STATE_FILE_NAME, &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    char linked[4096] = {};
+    ASSERT_GT(readlink(OX_STATE_FILE_NAME, linked, sizeof linked - 1), 0);
+    EXPECT_EQ(std::string(linked), target);
+    EXPECT_EQ(ReadFile(target), "new state");
+    EXPECT_TRUE(host.LoadState() == String("new state"));
+    // No private file is left in either folder.
+    const std::string targetDir = c.absolute ? elsewhere.Path() : dir + "/kept";
+    EXPECT_EQ(qr_test::Listing(targetDir), std::vector<std::string>{"state"});
+    EXPECT_EQ(Listing(), (std::vector<std::string>{OX_STATE_FILE_NAME, "kept"}));
+
+    ASSERT_EQ(unlink(OX_STATE_FILE_NAME), 0);
+    if (!c.absolute) {
+      ASSERT_EQ(unlink("kept/state"), 0);
+    }
+    ASSERT_EQ(rmdir("kept"), 0);
+  }
+}
+
 // The saver program alternates two large states as fast as it can; killed at any moment, it must
 // leave one of them complete.
 TEST_F(InTempDir, KillingAProcessThatSavesNeverLeavesAPartialState) {

@@ -18,6 +18,10 @@ constexpr auto kXdoPatience = std::chrono::seconds(30);
 // release within one of its event polls still makes.
 constexpr milliseconds kHold{200};
 constexpr milliseconds kUpdate{17};  // one update at 60 a second, rounded up
+// How long a press waits after the last release: the game needs two updates with the input up
+// to let go of a latch; this leaves room for many more, so that a loaded machine whose game
+// runs late still sees the release before the next press. Never shorten it to speed a run up.
+constexpr milliseconds kReleaseSettle = kUpdate * 12;
 
 void Sleep(milliseconds d) { std::this_thread::sleep_for(d); }
 
@@ -37,14 +41,23 @@ bool Hands::Focus() {
   return Xdo({UnderManager() ? "windowactivate" : "windowfocus", "--sync", std::to_string(window_)});
 }
 
+void Hands::Released() { lastRelease_ = std::chrono::steady_clock::now(); }
+
+void Hands::WaitAfterRelease() const {
+  std::this_thread::sleep_until(lastRelease_ + kReleaseSettle);
+}
+
 bool Hands::Press(const std::string& key) {
+  WaitAfterRelease();
   heldKeys_.insert(key);
   return Xdo({"keydown", key});
 }
 
 bool Hands::Release(const std::string& key) {
   heldKeys_.erase(key);
-  return Xdo({"keyup", key});
+  const bool ok = Xdo({"keyup", key});
+  Released();
+  return ok;
 }
 
 bool Hands::Tap(const std::string& key) {
@@ -54,13 +67,16 @@ bool Hands::Tap(const std::string& key) {
 }
 
 bool Hands::PressButton() {
+  WaitAfterRelease();
   buttonHeld_ = true;
   return Xdo({"mousedown", "1"});
 }
 
 bool Hands::ReleaseButton() {
   buttonHeld_ = false;
-  return Xdo({"mouseup", "1"});
+  const bool ok = Xdo({"mouseup", "1"});
+  Released();
+  return ok;
 }
 
 void Hands::ReleaseAll() {

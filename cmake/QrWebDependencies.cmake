@@ -24,3 +24,14 @@ target_include_directories(PkgConfig::QR_STB INTERFACE ${qr_stb_root})
 
 # No worker threads in the browser build.
 add_library(Threads::Threads INTERFACE IMPORTED)
+
+# Debian links stb's compiled library on the desktop (-lstb); the browser build compiles the two
+# parts the host uses, the image reader and the Ogg Vorbis reader, from the same headers.
+set(qr_stb_source ${CMAKE_BINARY_DIR}/stb-include/qr_web_stb.c)
+file(WRITE ${qr_stb_source}
+  "/* stb's image and Ogg Vorbis readers, compiled for the browser build. */\n"
+  "#define STB_IMAGE_IMPLEMENTATION\n#include <stb/stb_image.h>\n#include <stb/stb_vorbis.h>\n")
+add_library(qr_web_stb STATIC ${qr_stb_source})
+target_include_directories(qr_web_stb PRIVATE ${qr_stb_root})
+target_compile_options(qr_web_stb PRIVATE -w)
+target_link_libraries(PkgConfig::QR_STB INTERFACE qr_web_stb)

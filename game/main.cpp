@@ -2,24 +2,19 @@
 // the pad check for --pads, says plainly when there is no display, and otherwise hands the
 // process to the host.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "game/game_init.h"
 #include "game/program_texts.h"
+#include "host/display.h"
 #include "host/host_game.h"
 #include "host/pad_check.h"
 
 namespace {
 
-bool Set(const char* name) {
-  const char* value = std::getenv(name);
-  return value && *value;
-}
-
 // Without a display the window system cannot start; say why first.
 void SayIfNoDisplay() {
-  if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) {
+  if (ox_os_NoDisplay()) {
     std::puts(kNoDisplayLine);
     std::fflush(stdout);
   }

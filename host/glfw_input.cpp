@@ -155,6 +155,11 @@ void OxGlfwGame::OnMousePos(int x, int y) {
   }
 }
 
+void OxGlfwGame::WindowResized(int width, int height) {
+  _windowState.width = width;
+  _windowState.height = height;
+}
+
 void OxGlfwGame::RegisterCallbacks() {
   glfwSetKeyCallback(_window, [](GLFWwindow*, int key, int, int action, int) { OnKey(key, action); });
   glfwSetCharCallback(_window, [](GLFWwindow*, unsigned int chr) {
@@ -171,10 +176,7 @@ void OxGlfwGame::RegisterCallbacks() {
     glfwSetWindowShouldClose(w, GLFW_FALSE);
   });
   glfwSetWindowSizeCallback(_window, [](GLFWwindow* w, int width, int height) {
-    if (_glfwGame && _glfwGame->_window == w) {
-      _glfwGame->_windowState.width = width;
-      _glfwGame->_windowState.height = height;
-    }
+    if (_glfwGame && _glfwGame->_window == w) _glfwGame->WindowResized(width, height);
   });
   glfwSetWindowFocusCallback(_window, [](GLFWwindow* w, int focused) {
     if (_glfwGame && _glfwGame->_window == w) _glfwGame->_windowState.focused = focused != 0;

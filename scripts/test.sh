@@ -6,7 +6,8 @@
 # frame) with Mesa's software GL; audio goes to OpenAL Soft's null output. The end-to-end journeys
 # then run a second time under a window manager.
 # The server runs with -noreset, so it stays up between test programs. Then the collector and
-# gameplay suites once more in a collector stress build, and the Debian package's checks.
+# gameplay suites once more in a collector stress build, the Debian package's checks, and last the
+# browser build played in headless Chromium.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/check_layers.sh"
@@ -50,4 +51,12 @@ else
 fi
 echo "== package: build, lintian, validators, the installed command =="
 bash "$top/tests/package/check_package.sh" "$top/build-package" || status=1
+# The browser build (build-web/, emscripten) and the browser suite: headless Chromium plays the
+# page served on 127.0.0.1 (tests/web/browser_suite.js).
+echo "== tests: browser build and browser suite =="
+if bash "$top/scripts/web.sh" && bash "$top/scripts/web_deps.sh" --tests; then
+  ( cd "$top/tests/web" && node browser_suite.js ) || status=1
+else
+  status=1
+fi
 exit $status

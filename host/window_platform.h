@@ -1,0 +1,8 @@
+// What a platform adds to a window the host has just opened, beyond GLFW's own callbacks (a
+// browser's page: the canvas's size, touch). One implementation per platform kind.
+#pragma once
+
+class OxGlfwGame;
+
+// Called once the window is open and the host's GLFW callbacks are in place.
+void ox_os_WindowOpened(OxGlfwGame* host);

@@ -212,9 +212,7 @@ bool OxGlfwGame::OpenGlfwWindow(const WindowRequest& r, const GLFWvidmode* deskt
   glfwWindowHint(GLFW_STENCIL_BITS, r.stencil);
   glfwWindowHint(GLFW_REFRESH_RATE, OX_REFRESH_RATE);
   glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
-  // A window asked for in design pixels opens at the monitor's content scale (twice the size on
-  // a 200 % desktop), as the player's other programs do; full screen takes the mode as it is.
-  glfwWindowHint(GLFW_SCALE_TO_MONITOR, r.fullscreen ? GLFW_FALSE : GLFW_TRUE);
+  ox_os_WindowHints(r.fullscreen);
 
   _window = _platform->OpenWindow(r.width, r.height, r.fullscreen);
   ++glfwGraphicsSeq;

@@ -4,5 +4,7 @@
 
 class OxGlfwGame;
 
+// The platform's window hints, given after the host's own and before the window opens.
+void ox_os_WindowHints(bool fullscreen);
 // Called once the window is open and the host's GLFW callbacks are in place.
 void ox_os_WindowOpened(OxGlfwGame* host);

@@ -85,6 +85,9 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
 
 }  // namespace
 
+// The canvas follows the page's size and pixel ratio itself (see FollowPageSize).
+void ox_os_WindowHints(bool) {}
+
 void ox_os_WindowOpened(OxGlfwGame*) {
   for (long& finger : fingerInSlot) finger = kNoFinger;
   FollowPageSize();

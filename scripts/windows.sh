@@ -67,13 +67,13 @@ source_version() {
 
 # Fetches a source package's upstream tarball once and unpacks it into deps/src/<pkg>-<version>.
 fetch_source() {
-  local spec=$1 pkg=${1%/*} version dir tarball
-  version=$(source_version "$spec")
-  [ -n "$version" ] || { echo "No source package for $spec; are the deb-src entries there?" >&2; exit 1; }
+  local wanted=$1 pkg=${1%/*} version dir tarball
+  version=$(source_version "$wanted")
+  [ -n "$version" ] || { echo "No source package for $wanted; are the deb-src entries there?" >&2; exit 1; }
   dir="$deps/src/$pkg-$version"
   if [ ! -f "$dir/.unpacked" ]; then
     mkdir -p "$deps/downloads" "$dir"
-    (cd "$deps/downloads" && apt-get source --download-only --tar-only "$spec" >/dev/null)
+    (cd "$deps/downloads" && apt-get source --download-only --tar-only "$wanted" >/dev/null)
     tarball=$(ls "$deps/downloads/${pkg}_${version}".orig.tar.* | head -n1)
     tar -xf "$tarball" -C "$dir" --strip-components=1
     touch "$dir/.unpacked"

@@ -169,8 +169,13 @@ TEST_P(TextFitAtSizes, MenuOptionsAndPauseTextsStayInsideTheWindow) {
       return !ShowsOptionsBox(s, v) && LooksLikeMenu(s, v);
     };
     ASSERT_FALSE(HoldKeyUntil("Escape", stage + " options closing", menuAlone).Empty());
-    // The menu takes keys again once the box has slid out of sight.
-    ASSERT_FALSE(WaitStill(stage + " options closed", size, menuAlone).Empty());
+    // The menu takes keys again once the box has slid out of sight. Out of sight is enough: with
+    // the gear focused the menu never quite stands still at the widest sizes, so a wait for a
+    // still screen there ran out; a settle gives the menu its updates before the next key.
+    ASSERT_FALSE(WaitFor(stage + " options closed", [&](const Shot& s, const View& v) {
+                   return s.Width() == size.width && s.Height() == size.height && menuAlone(s, v);
+                 }).Empty());
+    Settle();
 
     // A game, paused: the pause menu over it. Quit is above resume in every layout.
     TapKey("Right");

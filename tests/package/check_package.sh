@@ -51,7 +51,10 @@ run() { env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_DATA_HOME HOME="$home" "$@" "$c
 run
 [ -d "$home/.local/share/quadrant-rush" ] || fail "no state folder made"
 [ ! -e "$home/.tarnstate" ] || fail "a state file in the home folder"
-HOME="$home" "$cmd" --help | grep -qF "$home/.local/share/quadrant-rush/.tarnstate" || fail "--help names no state place"
+# Read whole before it is searched: grep -q stops at the first match, and the command, still
+# writing the lines after it, would then end on a broken pipe that pipefail counts as a failure.
+help=$(HOME="$home" "$cmd" --help) || fail "--help failed"
+grep -qF "$home/.local/share/quadrant-rush/.tarnstate" <<<"$help" || fail "--help names no state place"
 
 # An older ~/.tarnstate is copied once into a data folder that has none, and never over one.
 rm -rf "$home/.local"

@@ -1,5 +1,6 @@
 # The browser build's program: quadrant-rush.js and .wasm, the data folder packed beside them as
-# quadrant-rush.data (mounted at /data), and the page of web/ copied next to them.
+# quadrant-rush.data (mounted at /data), and the page of web/ and the game's icon copied next
+# to them.
 if(NOT EXISTS ${QR_DATA_DIR}/.generated)
   message(FATAL_ERROR "QR_WEB_DATA_DIR must name a generated data folder (scripts/web.sh sets it)")
 endif()
@@ -18,4 +19,6 @@ target_link_options(quadrant-rush PRIVATE
 set_property(TARGET quadrant-rush APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_SOURCE_DIR}/web/save_folder.js ${QR_DATA_DIR}/.generated)
 add_custom_command(TARGET quadrant-rush POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${QR_PROGRAM_DIR}/index.html)
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${QR_PROGRAM_DIR}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${QR_DATA_DIR}/icons/hicolor/64x64/apps/quadrant-rush.png
+          ${QR_PROGRAM_DIR}/icon.png)

@@ -169,6 +169,12 @@ void OxGlfwGame::WindowResized(int width, int height) {
   _windowState.height = height;
 }
 
+void OxGlfwGame::SurfaceResized(int width, int height) {
+  WindowResized(width, height);
+  _windowState.framebufferWidth = width;
+  _windowState.framebufferHeight = height;
+}
+
 void OxGlfwGame::RegisterCallbacks() {
   glfwSetKeyCallback(_window, [](GLFWwindow*, int key, int, int action, int) { OnKey(key, action); });
   glfwSetCharCallback(_window, [](GLFWwindow*, unsigned int chr) {

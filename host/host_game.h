@@ -260,8 +260,11 @@ class OxGlfwGame : public OxGame {
   void RegisterCallbacks();
 
  public:
-  // The window's new size in pixels, from the window system (or, in a browser, from the page).
+  // The window's new size in its units, from the window system.
   void WindowResized(int width, int height);
+  // A surface whose units are its device pixels (a browser's canvas): window and framebuffer
+  // take the one size, so pointer positions pass through unscaled.
+  void SurfaceResized(int width, int height);
 
  protected:
   // Asks the window system for the new window's size, framebuffer size, focus and iconified

@@ -52,7 +52,7 @@ void FollowPageSize() {
   // Set on the canvas itself: GLFW's resize takes a size equal to the screen's as a request for
   // full screen, which a page may only make from a gesture.
   emscripten_set_canvas_element_size(kCanvas, width, height);
-  host->WindowResized(width, height);
+  host->SurfaceResized(width, height);
 }
 
 EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {

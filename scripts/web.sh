@@ -21,7 +21,7 @@ cmake --build "$top/build-web" -j "$jobs" --target quadrant-rush
 
 ( cd "$top/build-web" && rm -f quadrant-rush-web.zip &&
   cmake -E tar cf quadrant-rush-web.zip --format=zip \
-    index.html quadrant-rush.js quadrant-rush.wasm quadrant-rush.data )
+    index.html icon.png quadrant-rush.js quadrant-rush.wasm quadrant-rush.data )
 echo "Browser build: $top/build-web (and quadrant-rush-web.zip for a static host)"
 
 if [ "${1:-}" = "--serve" ]; then

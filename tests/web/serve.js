@@ -11,6 +11,7 @@ const kTypes = {
   ".wasm": "application/wasm",
   ".data": "application/octet-stream",
   ".zip": "application/zip",
+  ".png": "image/png",
 };
 
 // Starts serving root; resolves to { server, url } once it listens (port 0: any free port).

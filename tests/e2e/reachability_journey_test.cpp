@@ -39,6 +39,17 @@ class ReachabilityJourney : public Journey, public ::testing::WithParamInterface
     tiles_ = std::make_unique<TileReader>(BuildData() + "/gfx.png");
   }
 
+  // The board dealt, as far as it can be seen: on a portrait screen the timer bars stand over
+  // the outer columns' lower cells until the timer has run down, so a full board would only
+  // show once the game is nearly over; the five inner columns are enough to know a game.
+  bool BoardDealt(const Shot& s, const View& v) const {
+    const Board b = tiles_->Read(s, v);
+    for (int x = 1; x + 1 < kBoardSize; ++x)
+      for (int y = 0; y < kBoardSize; ++y)
+        if (b.kinds[x][y] == kNoTile) return false;
+    return true;
+  }
+
   std::string Stage(const std::string& what) const {
     return std::to_string(size_.width) + "x" + std::to_string(size_.height) + " " + what;
   }
@@ -196,7 +207,9 @@ TEST_P(ReachabilityJourney, EveryControlAnswersAClickWhereItIsDrawn) {
   ASSERT_FALSE(Click(v.PlayIcon(), "game", [](const Shot& s, const View& view) {
                  return !LooksLikeMenu(s, view);
                }).Empty());
-  ASSERT_TRUE(SettledBoard(*tiles_, Stage("board settled")));
+  ASSERT_FALSE(WaitFor(Stage("board dealt"), [&](const Shot& s, const View& view) {
+                 return BoardDealt(s, view);
+               }).Empty());
   ASSERT_FALSE(Click(v.PauseButton(), "paused", PauseMenuOpen).Empty());
 
   // The pause menu: options (the same box, opened and closed with its back gear), resume, then
@@ -204,7 +217,7 @@ TEST_P(ReachabilityJourney, EveryControlAnswersAClickWhereItIsDrawn) {
   ASSERT_FALSE(Click(v.PauseMenuButton(kPauseOptions), "pause options", OptionsOpen).Empty());
   ASSERT_NO_FATAL_FAILURE(ClickOptionsBox(PauseMenuOpen, false));
   ASSERT_FALSE(Click(v.PauseMenuButton(kPauseResume), "resumed", [&](const Shot& s, const View& view) {
-                 return LooksBright(s, view) && LooksLikeBoard(s, view, *tiles_);
+                 return LooksBright(s, view) && BoardDealt(s, view);
                }).Empty());
   ASSERT_FALSE(Click(v.PauseButton(), "paused again", PauseMenuOpen).Empty());
   ASSERT_FALSE(Click(v.PauseMenuButton(kPauseQuit), "quit", [](const Shot& s, const View& view) {

@@ -18,7 +18,11 @@ target_link_options(quadrant-rush PRIVATE
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/save_folder.js")
 set_property(TARGET quadrant-rush APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_SOURCE_DIR}/web/save_folder.js ${QR_DATA_DIR}/.generated)
-add_custom_command(TARGET quadrant-rush POST_BUILD
+# The page and the icon are copied whenever they change, not only when the program relinks.
+set(qr_icon ${QR_DATA_DIR}/icons/hicolor/64x64/apps/quadrant-rush.png)
+add_custom_command(OUTPUT ${QR_PROGRAM_DIR}/index.html ${QR_PROGRAM_DIR}/icon.png
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${QR_PROGRAM_DIR}/index.html
-  COMMAND ${CMAKE_COMMAND} -E copy ${QR_DATA_DIR}/icons/hicolor/64x64/apps/quadrant-rush.png
-          ${QR_PROGRAM_DIR}/icon.png)
+  COMMAND ${CMAKE_COMMAND} -E copy ${qr_icon} ${QR_PROGRAM_DIR}/icon.png
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html ${qr_icon})
+add_custom_target(qr_web_page DEPENDS ${QR_PROGRAM_DIR}/index.html ${QR_PROGRAM_DIR}/icon.png)
+add_dependencies(quadrant-rush qr_web_page)

@@ -23,10 +23,14 @@ bool WriteAll(FILE* f, const std::string& bytes) {
 }
 
 // Copies the save folder into IndexedDB; a refusal (private window, full quota) gets one line
-// on the console, the first time only, and the game goes on with the copy in memory.
+// on the console, the first time only, and the game goes on with the copy in memory. The copy
+// takes a moment: Module.qrSavesPending counts the copies under way, so that the page can ask
+// before it is left with a save not yet kept.
 void FlushSaveFolder() {
   EM_ASM({
+    Module.qrSavesPending = (Module.qrSavesPending || 0) + 1;
     FS.syncfs(false, function(err) {
+      Module.qrSavesPending--;
       if (err && !Module.qrSaveRefused) {
         Module.qrSaveRefused = true;
         console.warn("Saved state not kept: the browser refused its storage (" + err + ")");

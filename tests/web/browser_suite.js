@@ -401,7 +401,9 @@ test("on a phone by touch alone: taps change the sound mode and start a game, a 
   const score = (await savedState(page))[lastField(kNormal, 0)];
 
   // A reload loads the save folder from the browser's storage: the game reports the settings
-  // and the scores it found, and they are the ones saved.
+  // and the scores it found, and they are the ones saved. (The reload waits for the save's copy
+  // into storage, as the page itself would ask a player to.)
+  await page.waitForFunction(() => Module.qrSavesPending === 0);
   lines.length = 0;
   await page.reload();
   await reachPortraitMenu();
@@ -461,6 +463,25 @@ test("an injected standard pad turns the wheel and A starts a game", async () =>
   await page.waitForTimeout(200);
   await page.evaluate((b) => window.qrPad.set(b, false), kA);
   await waitForShot(page, "a game dealt", looksLikeBoard);
+  await context.close();
+});
+
+test("Escape on the menu ends the game: the loop stops and the page offers to start again", async () => {
+  const { context, page } = await openGame();
+  await reachMenu(page);
+  await page.click("canvas");
+  await page.waitForTimeout(300);  // the menu's keys wait for the click's latch to clear
+  await page.keyboard.down("Escape");
+  const line = page.locator("#status");
+  await line.getByText("The game has ended; your scores are kept.").waitFor({ timeout: kScreenPatience });
+  await page.keyboard.up("Escape");
+  // The loop has stopped: the canvas no longer changes.
+  const first = await shot(page);
+  await page.waitForTimeout(1000);
+  assert.ok(changed(first, await shot(page)) < 0.001, "the canvas still changes after the end");
+  await line.getByRole("button", { name: "Start again" }).click();
+  await reachMenu(page);
+  assert.ok(!(await line.isVisible()), "the line stays after starting again");
   await context.close();
 });
 

@@ -13,6 +13,25 @@ constexpr double kMillisPerSecond = 1000.0;
 // emscripten_set_main_loop's frame rate 0: the browser's animation frames.
 constexpr int kAnimationFrames = 0;
 
+// The last passes' durations (update and render, the GL calls' submission included), kept in a
+// ring on the page as Module.qrPassMs for the benchmarks to read, and the end of the first pass
+// on the page's clock (which counts from navigation) as Module.qrFirstPassAt.
+constexpr int kPassesKept = 3600;
+
+void RecordPass(double ms) {
+  static int next = 0;
+  static bool first = true;
+  if (first) {
+    EM_ASM({ Module.qrFirstPassAt = performance.now(); });
+    first = false;
+  }
+  EM_ASM({
+    if (!Module.qrPassMs) Module.qrPassMs = [];
+    Module.qrPassMs[$1] = $0;
+  }, ms, next);
+  next = (next + 1) % kPassesKept;
+}
+
 class PageLoopPlatform : public OxLoopPlatform {
  public:
   double Time() override { return emscripten_get_now() / kMillisPerSecond; }
@@ -50,7 +69,9 @@ class PageLoopPlatform : public OxLoopPlatform {
       return;
     }
     try {
+      const double start = emscripten_get_now();
       table->pass_(table->arg_);
+      RecordPass(emscripten_get_now() - start);
     } catch (ThrowableObject* ex) {
       emscripten_cancel_main_loop();
       glfwTerminate();

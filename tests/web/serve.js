@@ -4,6 +4,7 @@
 const http = require("http");
 const fs = require("fs");
 const path = require("path");
+const zlib = require("zlib");
 
 const kTypes = {
   ".html": "text/html; charset=utf-8",
@@ -14,9 +15,22 @@ const kTypes = {
   ".png": "image/png",
 };
 
-// Starts serving root; resolves to { server, url } once it listens (port 0: any free port).
+// Each file is compressed once, and again only when its bytes have changed.
+const compressed = new Map();
+function gzipped(file, data) {
+  const kept = compressed.get(file);
+  if (kept && kept.source.equals(data)) return kept.body;
+  const body = zlib.gzipSync(data);
+  compressed.set(file, { source: data, body });
+  return body;
+}
+
+// Starts serving root; resolves to { server, url, sent } once it listens (port 0: any free
+// port). Files go out gzip-compressed to a browser that accepts it, as static hosts send them;
+// `sent.bytes` counts the bytes of the bodies sent, for the benchmarks.
 function serve(root, port = 0) {
   const base = path.resolve(root);
+  const sent = { bytes: 0 };
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, "http://127.0.0.1").pathname);
     const file = path.join(base, name === "/" ? "index.html" : name);
@@ -31,13 +45,21 @@ function serve(root, port = 0) {
         res.end();
         return;
       }
-      res.writeHead(200, { "Content-Type": kTypes[path.extname(file)] || "application/octet-stream" });
-      res.end(data);
+      const headers = { "Content-Type": kTypes[path.extname(file)] || "application/octet-stream" };
+      let body = data;
+      if (/\bgzip\b/.test(req.headers["accept-encoding"] || "")) {
+        body = gzipped(file, data);
+        headers["Content-Encoding"] = "gzip";
+      }
+      headers["Content-Length"] = body.length;
+      sent.bytes += body.length;
+      res.writeHead(200, headers);
+      res.end(body);
     });
   });
   return new Promise((resolve) => {
     server.listen(port, "127.0.0.1", () => {
-      resolve({ server, url: `http://127.0.0.1:${server.address().port}/` });
+      resolve({ server, sent, url: `http://127.0.0.1:${server.address().port}/` });
     });
   });
 }

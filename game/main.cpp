@@ -2,7 +2,6 @@
 // the pad check for --pads, says plainly when there is no display, and otherwise hands the
 // process to the host.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "game/game_init.h"

@@ -4,7 +4,6 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <AL/alext.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -33,6 +32,9 @@ ALenum BufferFormat(int channels, int bytesPerSample) {
 constexpr char kPauseDeviceExtension[] = "ALC_SOFT_pause_device";
 constexpr char kPauseDeviceCall[] = "alcDevicePauseSOFT";
 constexpr char kResumeDeviceCall[] = "alcDeviceResumeSOFT";
+// Both calls take the device; the extension's own header is not on every platform (a browser's
+// OpenAL has no such extension, and says so when asked).
+using DeviceCall = void (*)(ALCdevice*);
 
 // Every device this process opened, with its context, until the process ends.
 struct OpenDevice {
@@ -175,7 +177,7 @@ int gxtkAudio::Suspend() {
     if (ch.state == kChannelPlaying && SourceState(ch) == AL_PLAYING) alSourcePause(ch.source);
   }
   if (alcDevice && alcIsExtensionPresent(alcDevice, kPauseDeviceExtension)) {
-    if (auto pause = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(alcDevice, kPauseDeviceCall))) {
+    if (auto pause = reinterpret_cast<DeviceCall>(alcGetProcAddress(alcDevice, kPauseDeviceCall))) {
       pause(alcDevice);
     }
   }
@@ -184,7 +186,7 @@ int gxtkAudio::Suspend() {
 
 int gxtkAudio::Resume() {
   if (alcDevice && alcIsExtensionPresent(alcDevice, kPauseDeviceExtension)) {
-    if (auto resume = reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(alcDevice, kResumeDeviceCall))) {
+    if (auto resume = reinterpret_cast<DeviceCall>(alcGetProcAddress(alcDevice, kResumeDeviceCall))) {
       resume(alcDevice);
     }
   }

@@ -164,6 +164,17 @@ void OxGlfwGame::OnMousePos(int x, int y) {
   }
 }
 
+void OxGlfwGame::WindowResized(int width, int height) {
+  _windowState.width = width;
+  _windowState.height = height;
+}
+
+void OxGlfwGame::SurfaceResized(int width, int height) {
+  WindowResized(width, height);
+  _windowState.framebufferWidth = width;
+  _windowState.framebufferHeight = height;
+}
+
 void OxGlfwGame::RegisterCallbacks() {
   glfwSetKeyCallback(_window, [](GLFWwindow*, int key, int, int action, int) { OnKey(key, action); });
   glfwSetCharCallback(_window, [](GLFWwindow*, unsigned int chr) {
@@ -182,10 +193,7 @@ void OxGlfwGame::RegisterCallbacks() {
     glfwSetWindowShouldClose(w, GLFW_FALSE);
   });
   glfwSetWindowSizeCallback(_window, [](GLFWwindow* w, int width, int height) {
-    if (_glfwGame && _glfwGame->_window == w) {
-      _glfwGame->_windowState.width = width;
-      _glfwGame->_windowState.height = height;
-    }
+    if (_glfwGame && _glfwGame->_window == w) _glfwGame->WindowResized(width, height);
   });
   glfwSetFramebufferSizeCallback(_window, [](GLFWwindow* w, int width, int height) {
     if (_glfwGame && _glfwGame->_window == w) {

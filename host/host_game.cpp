@@ -1,6 +1,8 @@
 // The host objects: OxGame's defaults and guarded forwards, the window over GLFW, the main loop
 // with its fixed-rate update timing, display modes, the clock, the date, URLs and the process entry.
 #include "host/host_game.h"
+#include "host/renderer_backend.h"
+#include "host/window_platform.h"
 
 #include <GLFW/glfw3.h>
 
@@ -147,7 +149,7 @@ void OxGame::DiscardGraphics() {
 
 // ---- OxGlfwGame: the window ----------------------------------------------------------------------
 
-OxGlfwGame::OxGlfwGame() : _platform(ox_loop_DesktopPlatform()) { _glfwGame = this; }
+OxGlfwGame::OxGlfwGame() : _platform(ox_loop_Platform()) { _glfwGame = this; }
 
 OxGlfwGame::~OxGlfwGame() {
   if (_window) glfwDestroyWindow(_window);
@@ -155,7 +157,7 @@ OxGlfwGame::~OxGlfwGame() {
 }
 
 void OxGlfwGame::SetLoopPlatform(OxLoopPlatform* platform) {
-  _platform = platform ? platform : ox_loop_DesktopPlatform();
+  _platform = platform ? platform : ox_loop_Platform();
 }
 
 void OxGlfwGame::SetGlfwWindow(int width, int height, int red, int green, int blue, int alpha,
@@ -201,6 +203,7 @@ void OxGlfwGame::SetGlfwWindow(int width, int height, int red, int green, int bl
 
 bool OxGlfwGame::OpenGlfwWindow(const WindowRequest& r, const GLFWvidmode* desktop) {
   glfwDefaultWindowHints();
+  gxtk_backend::ContextHints();
   glfwWindowHint(GLFW_RED_BITS, r.red);
   glfwWindowHint(GLFW_GREEN_BITS, r.green);
   glfwWindowHint(GLFW_BLUE_BITS, r.blue);
@@ -209,9 +212,7 @@ bool OxGlfwGame::OpenGlfwWindow(const WindowRequest& r, const GLFWvidmode* deskt
   glfwWindowHint(GLFW_STENCIL_BITS, r.stencil);
   glfwWindowHint(GLFW_REFRESH_RATE, OX_REFRESH_RATE);
   glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
-  // A window asked for in design pixels opens at the monitor's content scale (twice the size on
-  // a 200 % desktop), as the player's other programs do; full screen takes the mode as it is.
-  glfwWindowHint(GLFW_SCALE_TO_MONITOR, r.fullscreen ? GLFW_FALSE : GLFW_TRUE);
+  ox_os_WindowHints(r.fullscreen);
 
   _window = _platform->OpenWindow(r.width, r.height, r.fullscreen);
   ++glfwGraphicsSeq;
@@ -230,6 +231,7 @@ bool OxGlfwGame::OpenGlfwWindow(const WindowRequest& r, const GLFWvidmode* deskt
                      (desktop->height - _windowState.height) / 2);
   }
   if (_swapInterval >= 0) glfwSwapInterval(_swapInterval);
+  ox_os_WindowOpened(this);
   return true;
 }
 
@@ -378,50 +380,59 @@ void OxGlfwGame::Run() {
 
 // _nextUpdate is the time the next update is due, or 0 when the schedule is to be anchored
 // afresh at the next frame (after a rate change, a suspend or resume, or a dropped schedule).
-void OxGlfwGame::RunLoop() {
+void OxGlfwGame::RunLoop() { _platform->RunPasses(LoopPassOf, this); }
+
+void OxGlfwGame::LoopPassOf(void* game) { static_cast<OxGlfwGame*>(game)->LoopPass(); }
+
+void OxGlfwGame::LoopPass() {
   OxLoopPlatform& p = *_platform;
-  while (p.WindowOpen()) {
-    RenderGame();
-    p.SwapBuffers();
+  RenderGame();
+  p.SwapBuffers();
 
-    if (_nextUpdate != 0) {
-      double delay = _nextUpdate - p.Time();
-      if (delay > 0) p.Sleep(delay);
-    }
-
-    UpdateEvents();
-
-    bool active = p.WindowActive();
-    if (active && _suspended) {
-      ResumeGame();
-      _nextUpdate = 0;
-    } else if (!active && !_suspended) {
-      SuspendGame();
-      _nextUpdate = 0;
-    }
-    if (_suspended) continue;
-
-    if (_updateRate == 0) {
-      UpdateGame();
-      continue;
-    }
-
-    if (_nextUpdate == 0) _nextUpdate = p.Time();
-    bool behind = true;
-    for (int i = 0; i < OX_MAX_UPDATES_PER_FRAME; ++i) {
-      UpdateGame();
-      if (_nextUpdate == 0) {  // the update changed the rate or suspended the game
-        behind = false;
-        break;
-      }
-      _nextUpdate += _updatePeriod;
-      if (_nextUpdate > p.Time()) {
-        behind = false;
-        break;
+  bool due = true;
+  if (_nextUpdate != 0) {
+    double delay = _nextUpdate - p.Time();
+    if (delay > 0) {
+      if (p.SleepsUntilDue()) {
+        p.Sleep(delay);
+      } else {
+        due = false;
       }
     }
-    if (behind) _nextUpdate = 0;
   }
+
+  UpdateEvents();
+
+  bool active = p.WindowActive();
+  if (active && _suspended) {
+    ResumeGame();
+    _nextUpdate = 0;
+  } else if (!active && !_suspended) {
+    SuspendGame();
+    _nextUpdate = 0;
+  }
+  if (_suspended || !due) return;
+
+  if (_updateRate == 0) {
+    UpdateGame();
+    return;
+  }
+
+  if (_nextUpdate == 0) _nextUpdate = p.Time();
+  bool behind = true;
+  for (int i = 0; i < OX_MAX_UPDATES_PER_FRAME; ++i) {
+    UpdateGame();
+    if (_nextUpdate == 0) {  // the update changed the rate or suspended the game
+      behind = false;
+      break;
+    }
+    _nextUpdate += _updatePeriod;
+    if (_nextUpdate > p.Time()) {
+      behind = false;
+      break;
+    }
+  }
+  if (behind) _nextUpdate = 0;
 }
 
 // ---- OxTarnGame ----------------------------------------------------------------------------------

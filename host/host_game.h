@@ -100,10 +100,19 @@ class OxLoopPlatform {
   virtual void WaitEvents() = 0;           // block until at least one event, run the callbacks
   virtual bool WindowOpen() = 0;           // the window exists and was not asked to close
   virtual bool WindowActive() = 0;         // the window has the focus and is not iconified
+  // Whether the loop sleeps until an update is due. A table that cannot block (a browser's
+  // animation frame) answers false: a pass that comes before an update is due renders only.
+  virtual bool SleepsUntilDue() { return true; }
+  // Runs pass(arg) once per frame while the window is open. A browser's table instead hands it to
+  // the page's animation frames and returns at once.
+  virtual void RunPasses(void (*pass)(void* arg), void* arg) {
+    while (WindowOpen()) pass(arg);
+  }
 };
 
-// The production table of the platform the program is built for (loop_desktop.cpp on the desktop).
-OxLoopPlatform* ox_loop_DesktopPlatform();
+// The production table of the platform the program is built for (loop_desktop.cpp on the desktop,
+// loop_web.cpp in a browser).
+OxLoopPlatform* ox_loop_Platform();
 
 // The platform-neutral host: event dispatch with the exception guard, defaults for every
 // operation, the state file and data files. Not a collected object; one per process.
@@ -207,6 +216,10 @@ class OxGlfwGame : public OxGame {
   // The loop of Run after start-up: render, swap, sleep until the next update is due, the event
   // step, focus-driven suspend and resume, then the due updates (at most four per frame).
   void RunLoop();
+  // One pass of the loop: render, wait for (or skip to) the next update, events, suspend or
+  // resume, updates; LoopPassOf is the same for the platform's table (game is the host).
+  void LoopPass();
+  static void LoopPassOf(void* game);
   // The event step: block while suspended, else poll.
   void UpdateEvents();
   // Replaces the window-system table (tests drive the loop with a scripted one); null restores it.
@@ -245,6 +258,15 @@ class OxGlfwGame : public OxGame {
  protected:
   // Registers the key, character, mouse, close, size, focus and iconify callbacks on the window.
   void RegisterCallbacks();
+
+ public:
+  // The window's new size in its units, from the window system.
+  void WindowResized(int width, int height);
+  // A surface whose units are its device pixels (a browser's canvas): window and framebuffer
+  // take the one size, so pointer positions pass through unscaled.
+  void SurfaceResized(int width, int height);
+
+ protected:
   // Asks the window system for the new window's size, framebuffer size, focus and iconified
   // state.
   void ReadWindowState();

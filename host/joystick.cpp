@@ -1,19 +1,9 @@
-// Game pads over GLFW: the conversion of one joystick's report (a known gamepad's remapped state
-// or the raw layouts A and B), the rescan of joysticks into four units, and
-// OxGlfwGame::PollJoystick.
+// Game pads: the conversion of one joystick's report (a known gamepad's remapped state or the
+// raw layouts A and B), the rescan of the platform's joysticks into four units, and PollJoystick.
 #include "host/joystick.h"
-
-#include <GLFW/glfw3.h>
 
 #include <algorithm>
 
-#include "host/host_game.h"
-
-static_assert(kPadAxes == GLFW_GAMEPAD_AXIS_LAST + 1, "one value per gamepad axis");
-static_assert(kPadButtons == GLFW_GAMEPAD_BUTTON_LAST + 1, "one value per gamepad button");
-static_assert(kHatUp == GLFW_HAT_UP && kHatRight == GLFW_HAT_RIGHT && kHatDown == GLFW_HAT_DOWN &&
-                  kHatLeft == GLFW_HAT_LEFT,
-              "hat bits as GLFW reports them");
 
 namespace {
 
@@ -21,15 +11,15 @@ namespace {
 
 // The gamepad button behind each logical button 0 to 14.
 constexpr int kPadButtonOf[] = {
-    GLFW_GAMEPAD_BUTTON_A,          GLFW_GAMEPAD_BUTTON_B,           GLFW_GAMEPAD_BUTTON_X,
-    GLFW_GAMEPAD_BUTTON_Y,          GLFW_GAMEPAD_BUTTON_LEFT_BUMPER, GLFW_GAMEPAD_BUTTON_RIGHT_BUMPER,
-    GLFW_GAMEPAD_BUTTON_BACK,       GLFW_GAMEPAD_BUTTON_START,       GLFW_GAMEPAD_BUTTON_DPAD_LEFT,
-    GLFW_GAMEPAD_BUTTON_DPAD_UP,    GLFW_GAMEPAD_BUTTON_DPAD_RIGHT,  GLFW_GAMEPAD_BUTTON_DPAD_DOWN,
-    GLFW_GAMEPAD_BUTTON_LEFT_THUMB, GLFW_GAMEPAD_BUTTON_RIGHT_THUMB, GLFW_GAMEPAD_BUTTON_GUIDE,
+    kPadButtonA,          kPadButtonB,           kPadButtonX,
+    kPadButtonY,          kPadButtonLeftBumper, kPadButtonRightBumper,
+    kPadButtonBack,       kPadButtonStart,       kPadButtonDpadLeft,
+    kPadButtonDpadUp,    kPadButtonDpadRight,  kPadButtonDpadDown,
+    kPadButtonLeftThumb, kPadButtonRightThumb, kPadButtonGuide,
 };
-static_assert(kPadButtonOf[kJoyButtonA] == GLFW_GAMEPAD_BUTTON_A &&
-                  kPadButtonOf[kJoyButtonUp] == GLFW_GAMEPAD_BUTTON_DPAD_UP &&
-                  kPadButtonOf[kJoyButtonGuide] == GLFW_GAMEPAD_BUTTON_GUIDE,
+static_assert(kPadButtonOf[kJoyButtonA] == kPadButtonA &&
+                  kPadButtonOf[kJoyButtonUp] == kPadButtonDpadUp &&
+                  kPadButtonOf[kJoyButtonGuide] == kPadButtonGuide,
               "the table follows the logical numbering");
 
 // A trigger rests at -1 and is fully pressed at 1; the framework's z runs 0 to 1.
@@ -41,12 +31,12 @@ JoyReading ReadGamepad(const JoyReport& r) {
     out.buttons[b] = r.padButtons[kPadButtonOf[b]] != 0;
   }
   // The gamepad's y axes are positive downward; the framework's up.
-  out.joyx[0] = r.padAxes[GLFW_GAMEPAD_AXIS_LEFT_X];
-  out.joyy[0] = -r.padAxes[GLFW_GAMEPAD_AXIS_LEFT_Y];
-  out.joyz[0] = TriggerAsZ(r.padAxes[GLFW_GAMEPAD_AXIS_LEFT_TRIGGER]);
-  out.joyx[1] = r.padAxes[GLFW_GAMEPAD_AXIS_RIGHT_X];
-  out.joyy[1] = -r.padAxes[GLFW_GAMEPAD_AXIS_RIGHT_Y];
-  out.joyz[1] = TriggerAsZ(r.padAxes[GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER]);
+  out.joyx[0] = r.padAxes[kPadAxisLeftX];
+  out.joyy[0] = -r.padAxes[kPadAxisLeftY];
+  out.joyz[0] = TriggerAsZ(r.padAxes[kPadAxisLeftTrigger]);
+  out.joyx[1] = r.padAxes[kPadAxisRightX];
+  out.joyy[1] = -r.padAxes[kPadAxisRightY];
+  out.joyz[1] = TriggerAsZ(r.padAxes[kPadAxisRightTrigger]);
   return out;
 }
 
@@ -140,30 +130,7 @@ JoyReading ReadRawJoystick(const JoyReport& r) {
 
 // ---- Units and sources -----------------------------------------------------------------------
 
-class GlfwJoysticks : public JoySource {
- public:
-  bool Present(int joy) override { return glfwJoystickPresent(GLFW_JOYSTICK_1 + joy) == GLFW_TRUE; }
-
-  bool Read(int joy, JoyReport* report) override {
-    const int jid = GLFW_JOYSTICK_1 + joy;
-    *report = JoyReport{};
-    report->axes = glfwGetJoystickAxes(jid, &report->axisCount);
-    report->buttons = glfwGetJoystickButtons(jid, &report->buttonCount);
-    report->hats = glfwGetJoystickHats(jid, &report->hatCount);
-    // GLFW answers null for all three once the joystick has been unplugged.
-    if (!report->axes && !report->buttons && !report->hats) return false;
-    GLFWgamepadstate state;
-    if (glfwJoystickIsGamepad(jid) == GLFW_TRUE && glfwGetGamepadState(jid, &state) == GLFW_TRUE) {
-      report->gamepad = true;
-      std::copy(std::begin(state.axes), std::end(state.axes), report->padAxes);
-      std::copy(std::begin(state.buttons), std::end(state.buttons), report->padButtons);
-    }
-    return true;
-  }
-};
-
-GlfwJoysticks glfwJoysticks;
-JoySource* source = &glfwJoysticks;
+JoySource* source = nullptr;  // the platform's until a test sets its own
 
 // GLFW joystick numbers of the four units, refreshed when unit 0 is polled.
 int pjoys[kJoyUnits] = {kNoJoystick, kNoJoystick, kNoJoystick, kNoJoystick};
@@ -182,12 +149,11 @@ void AssignJoyUnits(const bool present[kJoyScanCount], int units[kJoyUnits]) {
   while (unit < kJoyUnits) units[unit++] = kNoJoystick;
 }
 
-JoySource* GlfwJoySource() { return &glfwJoysticks; }
-
-void SetJoySource(JoySource* s) { source = s ? s : &glfwJoysticks; }
+void SetJoySource(JoySource* s) { source = s; }
 
 bool PollJoyUnit(int unit, JoyReading* reading) {
   if (unit < 0 || unit >= kJoyUnits) return false;
+  if (source == nullptr) source = PlatformJoySource();
   if (unit == 0) {
     bool present[kJoyScanCount];
     for (int joy = 0; joy < kJoyScanCount; ++joy) present[joy] = source->Present(joy);
@@ -213,9 +179,4 @@ bool ox_joystick_Poll(int port, Array<float> joyx, Array<float> joyy, Array<floa
     buttons[b] = reading.buttons[b];
   }
   return true;
-}
-
-bool OxGlfwGame::PollJoystick(int port, Array<float> joyx, Array<float> joyy, Array<float> joyz,
-                              Array<bool> buttons) {
-  return ox_joystick_Poll(port, joyx, joyy, joyz, buttons);
 }

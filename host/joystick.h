@@ -1,6 +1,6 @@
-// Game pads: which GLFW joysticks become the framework's four units, and how one joystick's
-// report (a known gamepad's remapped state, or the raw axes, buttons and hats) becomes the two
-// stick triples and 32 logical buttons the framework sees.
+// Game pads: which joysticks become the framework's four units, and how one joystick's report
+// (a known gamepad's remapped state, or the raw axes, buttons and hats) becomes the two stick
+// triples and 32 logical buttons the framework sees. The platform's source fills the reports.
 #pragma once
 
 #include "runtime/runtime.h"
@@ -16,11 +16,19 @@ inline constexpr int kJoySticks = 2;
 inline constexpr int kJoyLogicalButtons = 32;
 // Marks a unit with no joystick behind it.
 inline constexpr int kNoJoystick = -1;
-// A gamepad's remapped state: axes left x, left y, right x, right y, left trigger, right
-// trigger; buttons A, B, X, Y, left bumper, right bumper, Back, Start, Guide, left thumb, right
-// thumb, d-pad up, right, down, left (GLFW's gamepad order).
-inline constexpr int kPadAxes = 6;
-inline constexpr int kPadButtons = 15;
+// A gamepad's remapped state, in GLFW's gamepad order (the browser's pads are put in it too):
+// axes with y positive downward and triggers resting at -1, buttons non-zero when pressed.
+enum PadAxis : int {
+  kPadAxisLeftX, kPadAxisLeftY, kPadAxisRightX, kPadAxisRightY,
+  kPadAxisLeftTrigger, kPadAxisRightTrigger,
+};
+enum PadButton : int {
+  kPadButtonA, kPadButtonB, kPadButtonX, kPadButtonY, kPadButtonLeftBumper, kPadButtonRightBumper,
+  kPadButtonBack, kPadButtonStart, kPadButtonGuide, kPadButtonLeftThumb, kPadButtonRightThumb,
+  kPadButtonDpadUp, kPadButtonDpadRight, kPadButtonDpadDown, kPadButtonDpadLeft,
+};
+inline constexpr int kPadAxes = kPadAxisRightTrigger + 1;
+inline constexpr int kPadButtons = kPadButtonDpadLeft + 1;
 // Each hat also appears at the end of the raw buttons as four buttons: up, right, down, left.
 inline constexpr int kButtonsPerHat = 4;
 // Hat bits of a raw hat value.
@@ -42,7 +50,7 @@ struct JoyReading {
   bool buttons[kJoyLogicalButtons] = {};
 };
 
-// What GLFW reported for one joystick in one poll. The raw arrays are GLFW's (axes in [-1, 1]
+// What the platform reported for one joystick in one poll. The raw arrays are as GLFW gives them (axes in [-1, 1]
 // with y positive downward, buttons non-zero when pressed and each hat appended as four buttons,
 // hats as bit sets); `gamepad` says GLFW knows the joystick as a gamepad, and then the pad arrays
 // hold its state remapped by the gamepad mapping.
@@ -79,9 +87,10 @@ class JoySource {
   virtual bool Read(int joy, JoyReport* report) = 0;
 };
 
-// The joysticks GLFW reports (needs glfwInit).
-JoySource* GlfwJoySource();
-// Replaces the source PollJoystick reads; null restores GLFW's.
+// The platform's joysticks (GLFW's on the desktop, needing glfwInit; the Gamepad API's in a
+// browser), from the platform's joystick file.
+JoySource* PlatformJoySource();
+// Replaces the source PollJoystick reads; null restores the platform's.
 void SetJoySource(JoySource* source);
 // One unit's reading from the current source: rescans the units first when unit is 0 (as the
 // framework polls 0 to 3 in order every update); false for a unit with no joystick behind it.

@@ -40,7 +40,7 @@ class GlfwLoopPlatform : public OxLoopPlatform {
 
 }  // namespace
 
-OxLoopPlatform* ox_loop_DesktopPlatform() {
+OxLoopPlatform* ox_loop_Platform() {
   static GlfwLoopPlatform platform;
   return &platform;
 }

@@ -6,6 +6,8 @@
 
 inline constexpr char kPadsOption[] = "--pads";
 inline constexpr char kNoPadsLine[] = "No game pads found.";
+inline constexpr char kPadsCheckedByBrowser[] =
+    "In a browser the game pads are listed by the browser, not by the game.";
 inline constexpr char kNoMappingText[] = "no mapping: read as a raw joystick";
 // Printed with the live line's time limit in seconds.
 inline constexpr char kPadsLiveHint[] = "Press Enter to stop (it stops by itself after %d seconds).";

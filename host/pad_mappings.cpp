@@ -1,8 +1,8 @@
 // Player gamepad mappings: the file beside the state file and the environment variable, split
-// into lines and handed to GLFW one at a time so that each rejected line can be named.
+// into lines and handed to the platform's mapping table one at a time so that each rejected
+// line can be named.
 #include "host/pad_mappings.h"
 
-#include <GLFW/glfw3.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -12,15 +12,6 @@
 #include <memory>
 
 namespace {
-
-// The message of the GLFW error raised during the current line, if any.
-std::string* lineError = nullptr;
-
-void CaptureError(int, const char* description) {
-  if (lineError && lineError->empty()) {
-    *lineError = std::string("GLFW: ") + (description ? description : "");
-  }
-}
 
 std::string Trimmed(const std::string& s) {
   size_t b = 0, e = s.size();
@@ -77,7 +68,6 @@ int AddPadMappings(const std::string& text, const std::string& source, FILE* err
   int taken = 0;
   int number = 0;
   size_t pos = 0;
-  GLFWerrorfun previous = glfwSetErrorCallback(CaptureError);
   while (pos < text.size()) {
     size_t end = text.find('\n', pos);
     if (end == std::string::npos) end = text.size();
@@ -92,9 +82,7 @@ int AddPadMappings(const std::string& text, const std::string& source, FILE* err
     } else if (!std::isxdigit(static_cast<unsigned char>(line[0]))) {
       why = kPadMappingNoGuid;  // GLFW would pass over it as if it were a comment
     } else {
-      lineError = &why;
-      glfwUpdateGamepadMappings(line.c_str());
-      lineError = nullptr;
+      why = ApplyPadMapping(line);
     }
     if (why.empty()) {
       ++taken;
@@ -102,7 +90,6 @@ int AddPadMappings(const std::string& text, const std::string& source, FILE* err
       std::fprintf(err, "%s\n", PadMappingSkipped(source, number, why).c_str());
     }
   }
-  glfwSetErrorCallback(previous);
   if (err) std::fflush(err);
   return taken;
 }

@@ -28,5 +28,11 @@ std::string PadMappingFileUnreadable(const std::string& path, const std::string&
 // load. Returns how many lines GLFW took.
 int AddPadMappings(const std::string& text, const std::string& source, FILE* err);
 
+// Hands one mapping line to the platform's table of pad mappings (GLFW's on the desktop, after
+// glfwInit): empty when it was taken, otherwise why not.
+std::string ApplyPadMapping(const std::string& line);
+// Why a browser takes no mapping lines: its pads come mapped by the browser.
+inline constexpr char kPadMappingByBrowser[] = "the browser maps pads itself";
+
 // Start-up: the file first, then the variable, so the variable wins for a pad both name.
 void LoadPadMappings(FILE* err);

@@ -2,7 +2,6 @@
 // one texture, and the textures' lazy (re)creation from their CPU copies.
 #include "host/renderer.h"
 
-#include <GL/gl.h>
 #include <GLFW/glfw3.h>
 
 #include <chrono>
@@ -11,6 +10,7 @@
 #include <cstring>
 
 #include "host/host_game.h"
+#include "host/renderer_backend.h"
 
 namespace {
 
@@ -22,23 +22,11 @@ constexpr float kPixelCentre = 0.5f;
 constexpr int kOvalMinVertices = 12;
 constexpr int kOvalMinSegments = 11;
 constexpr int kOvalVertexStep = 4;
-// Most glGetError results drained before a texture allocation is checked.
-constexpr int kMaxStaleErrors = 16;
 // Largest component value of an 8-bit colour channel.
 constexpr int kChannelMax = 255;
 constexpr float kChannelMaxF = 255.0f;
 // Bytes of one RGBA pixel in the CPU copy.
 constexpr int kRgbaBytes = 4;
-
-int FormatForDepth(int depth) {
-  switch (depth) {
-    case 1: return GL_LUMINANCE;
-    case 2: return GL_LUMINANCE_ALPHA;
-    case 3: return GL_RGB;
-    case 4: return GL_RGBA;
-    default: return 0;
-  }
-}
 
 bool IsPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
 
@@ -77,11 +65,6 @@ bool RowsFit(int length, int offset, int w, int h, int pitch) {
   return lo >= 0 && hi <= length;
 }
 
-void DrainGlErrors() {
-  for (int i = 0; i < kMaxStaleErrors && glGetError() != GL_NO_ERROR; ++i) {
-  }
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -101,7 +84,7 @@ int gxtkSurface::Discard() {
 void gxtkSurface::ReleaseTexture() {
   // A texture of an earlier GL context went away with that context.
   if (seq != -1 && seq == glfwGraphicsSeq) {
-    glDeleteTextures(1, &texture);
+    gxtk_backend::DeleteTexture(texture);
   }
   seq = -1;
   texture = 0;
@@ -113,7 +96,7 @@ int gxtkSurface::Loaded() { return 1; }
 void gxtkSurface::OnUnsafeLoadComplete() { Bind(); }
 
 bool gxtkSurface::SetData(unsigned char* pixels, int w, int h, int d) {
-  int fmt = FormatForDepth(d);
+  int fmt = gxtk_backend::TextureFormat(d);
   if (fmt == 0 || pixels == nullptr || w <= 0 || h <= 0) return false;
   std::free(data);
   data = pixels;
@@ -126,7 +109,7 @@ bool gxtkSurface::SetData(unsigned char* pixels, int w, int h, int d) {
 }
 
 void gxtkSurface::SetSubData(int x, int y, int w, int h, const int* src, int pitch) {
-  if (format != GL_RGBA || src == nullptr) return;
+  if (format != gxtk_backend::TextureFormat(kRgbaBytes) || src == nullptr) return;
   if (w <= 0 || h <= 0 || x < 0 || y < 0 || x > width - w || y > height - h) return;
   if (data == nullptr) {
     data = static_cast<unsigned char*>(std::calloc(static_cast<size_t>(width) * height, kRgbaBytes));
@@ -145,15 +128,13 @@ void gxtkSurface::SetSubData(int x, int y, int w, int h, const int* src, int pit
     }
   }
   if (seq != glfwGraphicsSeq) return;  // uploaded whole when next bound
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  gxtk_backend::BindTexture(texture);
   if (w == width) {
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, format, GL_UNSIGNED_BYTE,
-                    data + static_cast<size_t>(y) * width * kRgbaBytes);
+    gxtk_backend::Upload(format, x, y, w, h, data + static_cast<size_t>(y) * width * kRgbaBytes);
   } else {
     for (int row = 0; row < h; ++row) {
-      glTexSubImage2D(GL_TEXTURE_2D, 0, x, y + row, w, 1, format, GL_UNSIGNED_BYTE,
-                      data + (static_cast<size_t>(y + row) * width + x) * kRgbaBytes);
+      gxtk_backend::Upload(format, x, y + row, w, 1,
+                           data + (static_cast<size_t>(y + row) * width + x) * kRgbaBytes);
     }
   }
 }
@@ -161,37 +142,26 @@ void gxtkSurface::SetSubData(int x, int y, int w, int h, const int* src, int pit
 void gxtkSurface::Bind() {
   if (glfwGraphicsSeq == 0) return;  // no window, no GL context yet
   if (seq == glfwGraphicsSeq) {
-    glBindTexture(GL_TEXTURE_2D, texture);
+    gxtk_backend::BindTexture(texture);
     return;
   }
   // The texture is missing in this GL context: make it from the CPU copy.
   seq = glfwGraphicsSeq;
-  glGenTextures(1, &texture);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  texture = gxtk_backend::NewTexture();
 
   int texw = width;
   int texh = height;
-  DrainGlErrors();
-  glTexImage2D(GL_TEXTURE_2D, 0, format, texw, texh, 0, format, GL_UNSIGNED_BYTE, nullptr);
-  bool refused = glGetError() != GL_NO_ERROR;
+  bool refused = !gxtk_backend::AllocateTexture(format, texw, texh);
   if (refuseNonPowerOfTwo && !(IsPowerOfTwo(texw) && IsPowerOfTwo(texh))) refused = true;
   if (refused) {
     texw = PowerOfTwoAtLeast(texw);
     texh = PowerOfTwoAtLeast(texh);
-    glTexImage2D(GL_TEXTURE_2D, 0, format, texw, texh, 0, format, GL_UNSIGNED_BYTE, nullptr);
+    gxtk_backend::AllocateTexture(format, texw, texh);
   }
   uscale = 1.0f / texw;
   vscale = 1.0f / texh;
 
-  if (data != nullptr) {
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, format, GL_UNSIGNED_BYTE, data);
-  }
+  if (data != nullptr) gxtk_backend::Upload(format, 0, 0, width, height, data);
 }
 
 // ---------------------------------------------------------------------------
@@ -237,23 +207,7 @@ int gxtkGraphics::Height() { return height; }
 
 int gxtkGraphics::BeginRender() {
   ReadWindowSize();
-  glViewport(0, 0, width, height);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrtho(0, width, height, 0, -1, 1);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-  glEnableClientState(GL_COLOR_ARRAY);
-  glVertexPointer(2, GL_FLOAT, sizeof(gxtkVertex), &vertices[0].x);
-  glTexCoordPointer(2, GL_FLOAT, sizeof(gxtkVertex), &vertices[0].u);
-  glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(gxtkVertex), &vertices[0].color);
-
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glDisable(GL_TEXTURE_2D);
+  gxtk_backend::BeginFrame(width, height);
   primCount = 0;
   return 1;
 }
@@ -277,7 +231,7 @@ gxtkSurface* gxtkGraphics::CreateSurface(int w, int h) {
   surface->width = w;
   surface->height = h;
   surface->depth = kRgbaBytes;
-  surface->format = GL_RGBA;
+  surface->format = gxtk_backend::TextureFormat(kRgbaBytes);
   surface->Bind();
   return surface;
 }
@@ -296,8 +250,7 @@ bool gxtkGraphics::LoadSurface__UNSAFE__(gxtkSurface* surface, String path) {
 
 int gxtkGraphics::Cls(float cr, float cg, float cb) {
   primCount = 0;  // what was batched this frame is dropped unseen
-  glClearColor(cr / kChannelMaxF, cg / kChannelMaxF, cb / kChannelMaxF, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT);
+  gxtk_backend::Clear(cr / kChannelMaxF, cg / kChannelMaxF, cb / kChannelMaxF);
   return 0;
 }
 
@@ -324,22 +277,14 @@ int gxtkGraphics::SetColor(float cr, float cg, float cb) {
 
 int gxtkGraphics::SetBlend(int blend) {
   Flush();
-  if (blend == gxtkBlendAdditive) {
-    glBlendFunc(GL_ONE, GL_ONE);
-  } else {
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  }
+  gxtk_backend::SetBlend(blend == gxtkBlendAdditive ? gxtkBlendAdditive : gxtkBlendAlpha);
   return 0;
 }
 
 int gxtkGraphics::SetScissor(int x, int y, int w, int h) {
   Flush();
-  if (x == 0 && y == 0 && w == Width() && h == Height()) {
-    glDisable(GL_SCISSOR_TEST);
-  } else {
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(x, Height() - y - h, w, h);
-  }
+  const bool whole = x == 0 && y == 0 && w == Width() && h == Height();
+  gxtk_backend::SetScissor(!whole, x, Height() - y - h, w, h);
   return 0;
 }
 
@@ -382,32 +327,30 @@ inline void gxtkGraphics::PutVertex(gxtkVertex* out, float x, float y, float u, 
 
 void gxtkGraphics::Flush() {
   if (primCount == 0) return;
-  if (primSurf != nullptr) {
-    glEnable(GL_TEXTURE_2D);
-    primSurf->Bind();
-  }
+  if (primSurf != nullptr) primSurf->Bind();
+  gxtk_backend::Submit(vertices, primCount, primSurf != nullptr);
   std::chrono::steady_clock::time_point start;
   if (stats.timeSubmits) start = std::chrono::steady_clock::now();
   switch (primType) {
     case gxtkPrimPoints:
-      glDrawArrays(GL_POINTS, 0, primCount);
+      gxtk_backend::DrawArrays(gxtk_backend::kDrawPoints, 0, primCount);
       ++stats.drawCalls;
       break;
     case gxtkPrimLines:
-      glDrawArrays(GL_LINES, 0, primCount);
+      gxtk_backend::DrawArrays(gxtk_backend::kDrawLines, 0, primCount);
       ++stats.drawCalls;
       break;
     case gxtkPrimTriangles:
-      glDrawArrays(GL_TRIANGLES, 0, primCount);
+      gxtk_backend::DrawArrays(gxtk_backend::kDrawTriangles, 0, primCount);
       ++stats.drawCalls;
       break;
     case gxtkPrimQuads:
-      glDrawElements(GL_TRIANGLES, primCount / 4 * 6, GL_UNSIGNED_SHORT, quadIndices);
+      gxtk_backend::DrawQuads(primCount / 4, quadIndices, kQuadIndices);
       ++stats.drawCalls;
       break;
     default:
       for (int first = 0; first + primType <= primCount; first += primType) {
-        glDrawArrays(GL_TRIANGLE_FAN, first, primType);
+        gxtk_backend::DrawArrays(gxtk_backend::kDrawFan, first, primType);
         ++stats.drawCalls;
       }
       break;
@@ -418,7 +361,7 @@ void gxtkGraphics::Flush() {
                              .count();
   }
   ++stats.flushes;
-  if (primSurf != nullptr) glDisable(GL_TEXTURE_2D);
+  gxtk_backend::EndSubmit();
   primCount = 0;
 }
 
@@ -543,11 +486,9 @@ int gxtkGraphics::ReadPixels(Array<int> pixels, int x, int y, int w, int h, int 
                              int pitch) {
   Flush();
   if (!RowsFit(pixels.Length(), offset, w, h, pitch)) return 0;
-  glPixelStorei(GL_PACK_ALIGNMENT, 4);
   // GL rows run bottom up: read each window row straight into its array row.
   for (int row = 0; row < h; ++row) {
-    glReadPixels(x, Height() - y - 1 - row, w, 1, GL_BGRA, GL_UNSIGNED_BYTE,
-                 &pixels[offset + row * pitch]);
+    gxtk_backend::ReadRow(x, Height() - y - 1 - row, w, &pixels[offset + row * pitch]);
   }
   return 0;
 }

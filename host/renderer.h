@@ -1,4 +1,4 @@
-// The batching 2D renderer over fixed-function OpenGL (gxtkGraphics) and its
+// The batching 2D renderer (gxtkGraphics) over one GL back end (renderer_backend.h) and its
 // textures, which keep a premultiplied CPU copy and re-upload per GL context (gxtkSurface).
 #pragma once
 

@@ -4,8 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <system_error>
-#include <thread>
 
 // Process exit status when a thread cannot be created (the shell sees 255).
 static constexpr int kThreadFailExit = -1;
@@ -18,18 +16,19 @@ void OxThread::Start() {
   gc_assign(_result, nullptr);
   _handedResult.store(nullptr, std::memory_order_relaxed);
   _state.store(kRunning, std::memory_order_release);
-  try {
-    std::thread([this] {
-      on_worker = true;
-      Run__UNSAFE__();
-      _state.store(kFinished, std::memory_order_release);
-    }).detach();
-  } catch (const std::system_error&) {
+  if (!ox_os_StartWorker(this)) {
     std::fputs(OX_THREAD_CREATE_FAILED, stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
     std::exit(kThreadFailExit);
   }
+}
+
+void OxThread::RunOnWorker() {
+  on_worker = true;
+  Run__UNSAFE__();
+  on_worker = false;
+  _state.store(kFinished, std::memory_order_release);
 }
 
 bool OxThread::IsRunning() {

@@ -44,10 +44,18 @@ class OxThread : public Object {
 
   void mark() override;
 
+  // The work's run as a worker sees it: marks the running thread as the worker's, runs the work
+  // and publishes that it finished. Called by the platform's worker start.
+  void RunOnWorker();
+
  private:
   // Main thread: moves a result the work handed over into _result.
   void TakeHandedResult();
 };
+
+// Runs thread->RunOnWorker() on a new detached worker where the platform has threads, or right
+// away on the calling thread where it has none (a browser). False when no thread could be made.
+bool ox_os_StartWorker(OxThread* thread);
 
 class c_Thread : public OxThread {
  public:

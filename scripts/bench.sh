@@ -58,6 +58,20 @@ fi
 run renderer 600 ./qr_renderer_bench
 run collector 600 ./qr_gc_bench
 run string 600 ./qr_string_bench
+# The browser build (scripts/web.sh) loaded and played in headless Chromium.
+if bash "$top/scripts/web.sh" >"$out/web-build.txt" 2>&1 && bash "$top/scripts/web_deps.sh" --tests \
+    >>"$out/web-build.txt" 2>&1; then
+  run web 900 node "$top/bench/web_bench.js" "$top/build-web"
+else
+  failed+=("web build (see $out/web-build.txt)")
+fi
+# Each browser figure stands beside the desktop's own.
+awk -F'\t' '$1 == "start.first_frame_ms" { print "web.first_frame_ms.peer\t" $2 }
+             $1 == "start.menu_ms" { print "web.menu_ms.peer\t" $2 }
+             $1 == "play.pair_cpu_ms.median" { print "web.pass_cpu_ms.median.peer\t" $2 }
+             $1 == "play.pair_cpu_ms.p99" { print "web.pass_cpu_ms.p99.peer\t" $2 }' \
+  "$out/figures.tsv" >>"$out/figures.tsv.peers"
+cat "$out/figures.tsv.peers" >>"$out/figures.tsv" && rm "$out/figures.tsv.peers"
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 printf '%s\n' "$load_before" "$load_after" "$quick" >"$out/run-info"
 fi
@@ -109,6 +123,12 @@ string.concat|String concatenation (ns) vs std::u16string|lower|-
 string.split|String Split (ns) vs std::u16string|lower|-
 string.join|String Join (ns) vs std::u16string|lower|-
 string.replace|String Replace (ns) vs std::u16string|lower|-
+web.program_kb|browser: .wasm + .js, gzip-compressed (KB)|lower|<= 600
+web.menu_mb|browser: bytes sent until the menu, 1280 x 720 page at pixel ratio 1, gzip-compressed (MB)|lower|<= 5
+web.first_frame_ms|browser: navigation to the first frame, median of 5 loads from 127.0.0.1 (ms) vs the desktop's start-up|lower|<= 1500
+web.menu_ms|browser: navigation to the menu, median of 5 loads (ms) vs the desktop's start-up|lower|-
+web.pass_cpu_ms.median|browser: update + render per frame, median, a game left untouched (ms) vs the desktop's play|lower|<= 3 x peer
+web.pass_cpu_ms.p99|browser: update + render per frame, 99th percentile (ms) vs the desktop's play|lower|-
 EOF
 )
 

@@ -8,7 +8,7 @@ set -euo pipefail
 
 PACKAGES=(
   cmake g++ make pkg-config
-  libglfw3-dev libgl-dev libgl1-mesa-dri libx11-dev
+  libglfw3-dev libgl-dev libgles-dev libgl1-mesa-dri libx11-dev
   libopenal-dev
   libstb-dev libvorbis-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libgc-dev libsdl2-dev curl

@@ -7,7 +7,8 @@
 # then run a second time under a window manager.
 # The server runs with -noreset, so it stays up between test programs. Then the collector and
 # gameplay suites once more in a collector stress build, the Debian package's checks, and last the
-# Windows build under Wine (tests/windows/check_windows.sh).
+# Windows build under Wine (tests/windows/check_windows.sh), and the browser build played in
+# headless Chromium.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/check_layers.sh"
@@ -55,4 +56,12 @@ bash "$top/tests/package/check_package.sh" "$top/build-package" || status=1
 # program and the installer (tests/windows/check_windows.sh; it prints its own time).
 echo "== windows: cross-build, suites under Wine, journeys, the installer =="
 bash "$top/tests/windows/check_windows.sh" || status=1
+# The browser build (build-web/, emscripten) and the browser suite: headless Chromium plays the
+# page served on 127.0.0.1 (tests/web/browser_suite.js).
+echo "== tests: browser build and browser suite =="
+if bash "$top/scripts/web.sh" && bash "$top/scripts/web_deps.sh" --tests; then
+  ( cd "$top/tests/web" && node browser_suite.js ) || status=1
+else
+  status=1
+fi
 exit $status

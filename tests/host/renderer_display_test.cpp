@@ -49,6 +49,19 @@ class RendererDisplay : public ::testing::Test {
 
 TestWindow* RendererDisplay::window_ = nullptr;
 
+// Each program runs over the back end it was built with, so both really get tested.
+TEST_F(RendererDisplay, DrawsThroughTheContextItsBackEndAskedFor) {
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  ASSERT_NE(version, nullptr);
+#ifdef QR_TEST_GL_ES
+  EXPECT_EQ(std::string(version).rfind("OpenGL ES 2", 0) == 0 ||
+                std::string(version).rfind("OpenGL ES 3", 0) == 0, true)
+      << version;
+#else
+  EXPECT_EQ(std::string(version).rfind("OpenGL ES", 0), std::string::npos) << version;
+#endif
+}
+
 TEST_F(RendererDisplay, BlendingGivesTheExpectedPixels) {
   struct Case {
     const char* name;
@@ -254,12 +267,14 @@ TEST_F(RendererDisplay, RefusedNonPowerOfTwoTextureStillDrawsAtPixelSize) {
   g->EndRender();
   EXPECT_FLOAT_EQ(s->uscale, 1.0f / 128);
   EXPECT_FLOAT_EQ(s->vscale, 1.0f / 64);
+#ifndef QR_TEST_GL_ES  // OpenGL ES cannot be asked a texture's size: the pixels below show it
   GLint texw = 0, texh = 0;
   glBindTexture(GL_TEXTURE_2D, s->texture);
   glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &texw);
   glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &texh);
   EXPECT_EQ(texw, 128);
   EXPECT_EQ(texh, 64);
+#endif
   EXPECT_EQ(PixelAt(g, 10, 10), kOpaqueRed);
   EXPECT_EQ(PixelAt(g, 108, 69), kOpaqueRed);
   EXPECT_EQ(PixelAt(g, 109, 69), kOpaqueGreen);

@@ -23,9 +23,17 @@ export ALSOFT_DRIVERS=null
 # to wait for a manager's WM_TAKE_FOCUS (the journeys move the focus with xdotool).
 /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1 || true
 /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v UseTakeFocus /t REG_SZ /d N /f >/dev/null
+# The prefix's Wine server and desktop process, started above without a display, live on for a
+# few seconds; a program started under Xvfb before they end joins that display-less desktop, its
+# window library fails to start and no window appears. So every phase begins with no Wine
+# process left over from the one before.
+/usr/lib/wine/wineserver -w
 
 run_ctest() {
-  xvfb-run -a -s "-screen 0 1920x1200x24 -noreset" ctest --test-dir "$1" --output-on-failure "${@:2}"
+  local rc=0
+  xvfb-run -a -s "-screen 0 1920x1200x24 -noreset" ctest --test-dir "$1" --output-on-failure "${@:2}" || rc=$?
+  /usr/lib/wine/wineserver -w
+  return $rc
 }
 
 status=0

@@ -39,6 +39,8 @@ async function main() {
     for (let load = 0; load < kLoads; ++load) {
       // A fresh context each time: nothing cached, no saved state.
       const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+      // The page keeps each loop pass's duration only when asked, before the game starts.
+      await context.addInitScript(() => { window.qrRecordPasses = true; });
       const page = await context.newPage();
       served.sent.bytes = 0;
       const end = Date.now() + kPatience;
@@ -64,6 +66,7 @@ async function main() {
         await page.evaluate(() => { Module.qrPassMs = []; });
         await page.waitForTimeout(kPlaySeconds * 1000);
         const passes = await page.evaluate(() => Module.qrPassMs.filter((x) => x !== undefined));
+        if (passes.length === 0) throw new Error("the page kept no loop pass durations");
         figure("web.pass_cpu_ms.median", median(passes));
         figure("web.pass_cpu_ms.p99", passes.slice().sort((a, b) => a - b)[Math.floor(passes.length * 0.99)]);
       }

@@ -13,18 +13,19 @@ constexpr double kMillisPerSecond = 1000.0;
 // emscripten_set_main_loop's frame rate 0: the browser's animation frames.
 constexpr int kAnimationFrames = 0;
 
-// The last passes' durations (update and render, the GL calls' submission included), kept in a
-// ring on the page as Module.qrPassMs for the benchmarks to read, and the end of the first pass
-// on the page's clock (which counts from navigation) as Module.qrFirstPassAt.
+// The end of the first pass on the page's clock (which counts from navigation), kept as
+// Module.qrFirstPassAt; and, only on a page that set window.qrRecordPasses before the game
+// started (the benchmarks do), the last passes' durations (update and render, the GL calls'
+// submission included) in a ring kept as Module.qrPassMs. A player's page makes no call for them.
 constexpr int kPassesKept = 3600;
 
 void RecordPass(double ms) {
+  static const bool recording = EM_ASM_INT({
+    Module.qrFirstPassAt = performance.now();
+    return window.qrRecordPasses ? 1 : 0;
+  });
   static int next = 0;
-  static bool first = true;
-  if (first) {
-    EM_ASM({ Module.qrFirstPassAt = performance.now(); });
-    first = false;
-  }
+  if (!recording) return;
   EM_ASM({
     if (!Module.qrPassMs) Module.qrPassMs = [];
     Module.qrPassMs[$1] = $0;

@@ -4,7 +4,8 @@
 // driven by touch alone changes the sound mode in the options box, starts a game with a tap and
 // drags a tile, and after a reload the setting and the score are still there; an injected
 // "standard" pad turns the wheel and starts a game; sound starts at the first key; the canvas
-// follows the page's size and pixel ratio; and a game that ends offers to start again.
+// follows the page's size and pixel ratio; and a game that ends offers to start again. First, the
+// suite's own fit of the screen is held to the game's.
 "use strict";
 const { test, before, after } = require("node:test");
 const assert = require("node:assert");
@@ -275,6 +276,29 @@ async function quitWithKeys(page) {
 
 // ---- The cases ---------------------------------------------------------------------------------
 
+test("the suite places the game's controls by the game's own fit of the screen", () => {
+  // Sizes and fits the game's own fit test holds: a drift of the suite's copy would send its
+  // clicks and taps beside the controls.
+  const cases = [
+    // [canvas width, height, virtual width, height, scale]
+    [640, 480, 640, 480, 1],
+    [1280, 800, 640, 400, 2],
+    [1920, 1080, 640, 360, 3],
+    [2560, 1080, (2560 * 360) / 1080, 360, 3],
+    [3840, 1080, 1280, 360, 3],
+    [480, 640, 540, 720, 640 / 720],
+    [800, 1280, 450, 720, 1280 / 720],
+    [360, 800, 324, 720, 800 / 720],
+  ];
+  for (const [w, h, width, height, scale] of cases) {
+    const fit = board.fitScreen(w, h);
+    const at = `${w} x ${h}`;
+    assert.ok(Math.abs(fit.width - width) < 1e-2, `${at}: width ${fit.width}`);
+    assert.ok(Math.abs(fit.height - height) < 1e-2, `${at}: height ${fit.height}`);
+    assert.ok(Math.abs(fit.scale - scale) < 1e-4, `${at}: scale ${fit.scale}`);
+  }
+});
+
 test("the loader reaches the menu: logo and wheel", async () => {
   const { context, page } = await openGame();
   const menu = await reachMenu(page);
@@ -452,6 +476,11 @@ test("Escape on the menu ends the game: the loop stops and the page offers to st
   const first = await shot(page);
   await page.waitForTimeout(1000);
   assert.ok(changed(first, await shot(page)) < 0.001, "the canvas still changes after the end");
+  // Nor does a key pressed after the end wake the sound the end stopped.
+  await tap(page, "Shift");
+  await page.waitForTimeout(300);
+  const sound = await page.evaluate(() => window.qrAudioContexts.map((c) => c.state));
+  assert.ok(sound.length > 0 && sound.every((s) => s !== "running"), `after the end: ${sound}`);
   await line.getByRole("button", { name: "Start again" }).click();
   await reachMenu(page);
   assert.ok(!(await line.isVisible()), "the line stays after starting again");

@@ -175,8 +175,14 @@ class ReachabilityJourney : public Journey, public ::testing::WithParamInterface
     ASSERT_FALSE(Click(ViewNow().OptionsBackGear(), "back gear", [&](const Shot& s, const View& v) {
                    return !ShowsOptionsBox(s, v) && under(s, v);
                  }).Empty());
-    // The box takes the pointer until it has slid out of sight.
-    ASSERT_FALSE(WaitStill(Stage("options closed"), size_, under).Empty());
+    // The box takes the pointer until it has slid out of sight. Out of sight is enough: with the
+    // gear that opened the box focused again, the menu never quite stands still at the widest
+    // sizes, so a wait for a still screen there could run out; a settle gives the menu its
+    // updates before the next click.
+    ASSERT_FALSE(WaitFor(Stage("options closed"), [&](const Shot& s, const View& v) {
+                   return s.Width() == size_.width && s.Height() == size_.height && under(s, v);
+                 }).Empty());
+    Settle();
   }
 
   Size size_;
